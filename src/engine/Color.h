@@ -1,0 +1,15 @@
+#pragma once
+
+namespace leapling {
+
+// A linear RGBA colour with channels from 0 to 1.
+struct Color {
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace leapling

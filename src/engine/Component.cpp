@@ -1,0 +1,28 @@
+#include "engine/Component.h"
+
+#include "engine/Engine.h"
+
+namespace leapling {
+
+Transform& Component::GetTransform() const { return object_->GetTransform(); }
+
+Engine& Component::GetEngine() const { return object_->GetEngine(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    object_->GetWorld().RefreshLive(*this);
+}
+
+bool Component::IsActiveAndEnabled() const { return live_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (destroyed_) return {};
+    return GetEngine().GetRoutines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { GetEngine().GetRoutines().Stop(handle); }
+
+void Component::StopAllRoutines() { GetEngine().GetRoutines().StopAll(*this); }
+
+}  // namespace leapling

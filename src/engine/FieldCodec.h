@@ -1,0 +1,103 @@
+#pragma once
+
+// Conversion between designer values in content files (JSON, also what Tiled properties become) and the C++
+// fields of components. Declared over nlohmann's forward header so that only the parsing .cpp files pay for the
+// full library.
+
+#include "engine/Color.h"
+#include "engine/Ref.h"
+#include "engine/SceneObject.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace leapling {
+
+// A field value that does not fit its field. The loader adds the file, object and field to the message.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// What the codecs need from whoever is loading: object references resolve against the scene or prefab being
+// built, component types are named through the registry.
+class FieldContext {
+public:
+    virtual SceneObject* ResolveObject(const nlohmann::json& reference) = 0;
+    virtual std::string TypeName(std::type_index type) const = 0;
+
+protected:
+    ~FieldContext() = default;
+};
+
+namespace codec {
+
+using Json = nlohmann::json;
+
+void Read(const Json& value, bool& out, FieldContext& context);
+void Read(const Json& value, int& out, FieldContext& context);
+void Read(const Json& value, float& out, FieldContext& context);
+void Read(const Json& value, std::string& out, FieldContext& context);
+void Read(const Json& value, Vector2& out, FieldContext& context);
+void Read(const Json& value, Vector3& out, FieldContext& context);
+void Read(const Json& value, Color& out, FieldContext& context);
+void Read(const Json& value, Ref<SceneObject>& out, FieldContext& context);
+
+void Write(Json& out, bool value);
+void Write(Json& out, int value);
+void Write(Json& out, float value);
+void Write(Json& out, const std::string& value);
+void Write(Json& out, const Vector2& value);
+void Write(Json& out, const Vector3& value);
+void Write(Json& out, const Color& value);
+void Write(Json& out, const Ref<SceneObject>& value);
+
+// Array access for the list codecs below, kept out of line.
+size_t RequireArray(const Json& value);
+const Json& ArrayElement(const Json& value, size_t index);
+void MakeEmptyArray(Json& out);
+Json& AppendElement(Json& out);
+[[noreturn]] void ThrowMissingComponent(const SceneObject& object, const std::string& typeName);
+void WriteObjectName(Json& out, const SceneObject* object);
+
+// A reference to a component: content names the object, the field gets that object's first component of T.
+template <class T>
+void Read(const Json& value, Ref<T>& out, FieldContext& context) {
+    Ref<SceneObject> object;
+    Read(value, object, context);
+    out = nullptr;
+    if (!object) return;
+    T* component = object->GetComponent<T>();
+    if (component == nullptr) ThrowMissingComponent(*object, context.TypeName(typeid(T)));
+    out = component;
+}
+
+template <class T>
+void Write(Json& out, const Ref<T>& value) {
+    T* component = value.Get();
+    WriteObjectName(out, component != nullptr ? &component->GetObject() : nullptr);
+}
+
+template <class T>
+void Read(const Json& value, std::vector<T>& out, FieldContext& context) {
+    const size_t count = RequireArray(value);
+    std::vector<T> items(count);
+    for (size_t i = 0; i < count; ++i) Read(ArrayElement(value, i), items[i], context);
+    out = std::move(items);
+}
+
+template <class T>
+void Write(Json& out, const std::vector<T>& values) {
+    MakeEmptyArray(out);
+    for (const T& item : values) Write(AppendElement(out), item);
+}
+
+}  // namespace codec
+}  // namespace leapling

@@ -1,0 +1,15 @@
+#include "engine/Time.h"
+
+#include <algorithm>
+
+namespace leapling {
+
+void Time::BeginFrame(double realDeltaSeconds) {
+    const float real = static_cast<float>(std::max(0.0, realDeltaSeconds));
+    unscaledDeltaTime_ = real;
+    deltaTime_ = std::min(real * timeScale_, kMaximumDeltaTime);
+    gameTime_ += deltaTime_;
+    realTime_ += real;
+}
+
+}  // namespace leapling

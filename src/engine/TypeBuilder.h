@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/FieldCodec.h"
+#include "engine/TypeInfo.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace leapling {
+
+namespace detail {
+
+// Turns a by-name argument into the parameter type a method takes; numbers convert, anything else that does not
+// fit gives the parameter's default value.
+template <class A>
+A ConvertArg(const MethodArg& arg) {
+    using Plain = std::remove_cvref_t<A>;
+    if (const Plain* exact = std::get_if<Plain>(&arg)) return *exact;
+    if constexpr (std::is_arithmetic_v<Plain>) {
+        if (const int* i = std::get_if<int>(&arg)) return static_cast<Plain>(*i);
+        if (const float* f = std::get_if<float>(&arg)) return static_cast<Plain>(*f);
+        if (const bool* b = std::get_if<bool>(&arg)) return static_cast<Plain>(*b);
+    }
+    if constexpr (std::is_same_v<Plain, SceneObject*>) {
+        if (const auto* object = std::get_if<Ref<SceneObject>>(&arg)) return object->Get();
+    }
+    return Plain{};
+}
+
+}  // namespace detail
+
+// Fills the reflection table of component type C. Each component class has
+//     static void Reflect(TypeBuilder<C>& type);
+// that lists its designer fields, its reported state and its methods callable by name.
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    template <class T>
+    TypeBuilder& Field(std::string name, T C::*member) {
+        return Add(std::move(name), member, true);
+    }
+
+    // Code-managed state: shown in reports, refused in content files.
+    template <class T>
+    TypeBuilder& State(std::string name, T C::*member) {
+        return Add(std::move(name), member, false);
+    }
+
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg&) {
+                                     (static_cast<C&>(c).*method)();
+                                 }});
+        return *this;
+    }
+
+    template <class A>
+    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+        info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg& arg) {
+                                     (static_cast<C&>(c).*method)(detail::ConvertArg<A>(arg));
+                                 }});
+        return *this;
+    }
+
+private:
+    template <class T>
+    TypeBuilder& Add(std::string name, T C::*member, bool designer) {
+        FieldInfo field;
+        field.name = std::move(name);
+        field.designer = designer;
+        field.read = [member](Component& c, const nlohmann::json& value, FieldContext& context) {
+            codec::Read(value, static_cast<C&>(c).*member, context);
+        };
+        field.write = [member](const Component& c, nlohmann::json& out) {
+            codec::Write(out, static_cast<const C&>(c).*member);
+        };
+        info_.fields.push_back(std::move(field));
+        return *this;
+    }
+
+    TypeInfo& info_;
+};
+
+}  // namespace leapling
