@@ -1,0 +1,97 @@
+#include "engine/ContentLibrary.h"
+
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/JsonFile.h"
+#include "engine/ObjectBuilder.h"
+#include "engine/Prefab.h"
+#include "engine/TiledMapLoader.h"
+
+namespace leapling {
+namespace {
+
+// Prefab names come from content (a map object's class); they may name a sub-folder but never leave the
+// folders prefabs are searched in.
+bool IsPlainPrefabName(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.back() == '/' || name.find('\\') != std::string_view::npos) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = name.find('/', start);
+        const std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        if (segment.empty() || segment == "." || segment == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path assetsRoot)
+    : engine_(engine), assetsRoot_(std::move(assetsRoot)) {}
+
+ContentLibrary::~ContentLibrary() = default;
+
+std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrPath) const {
+    const std::filesystem::path given(sceneOrPath);
+    if (given.extension() == ".tmj") return given;
+    if (!IsPlainPrefabName(sceneOrPath)) {
+        throw ContentError("scene name '" + std::string(sceneOrPath) + "' is neither a scene name nor a .tmj file");
+    }
+    return assetsRoot_ / "scenes" / (std::string(sceneOrPath) + ".tmj");
+}
+
+std::string ContentLibrary::SceneNameOf(const std::filesystem::path& mapFile) { return mapFile.stem().string(); }
+
+std::filesystem::path ContentLibrary::FindPrefabFile(std::string_view name) const {
+    if (!IsPlainPrefabName(name)) {
+        throw ContentError("prefab name '" + std::string(name) + "' must be a plain name such as \"Coin\"");
+    }
+    const std::string fileName = std::string(name) + ".json";
+    std::error_code error;
+    if (!sceneFolder_.empty() && std::filesystem::is_regular_file(sceneFolder_ / fileName, error)) {
+        return sceneFolder_ / fileName;
+    }
+    const std::filesystem::path shared = assetsRoot_ / "prefabs" / fileName;
+    if (std::filesystem::is_regular_file(shared, error)) return shared;
+    std::string where = shared.generic_string();
+    if (!sceneFolder_.empty()) where = (sceneFolder_ / fileName).generic_string() + " or " + where;
+    throw ContentError("unknown prefab '" + std::string(name) + "': no file " + where);
+}
+
+const Prefab& ContentLibrary::GetPrefab(std::string_view name) {
+    const std::filesystem::path file = FindPrefabFile(name);
+    if (const auto cached = prefabs_.find(file); cached != prefabs_.end()) return *cached->second;
+    if (prefabsBeingChecked_.contains(file)) {
+        throw ContentError(file.generic_string(), "", "", "the prefab contains itself");
+    }
+    auto prefab = std::make_unique<Prefab>(std::string(name), file, ReadJsonFile(file));
+
+    // Build it once without ever activating it: every key, field, value and reference gets checked now.
+    prefabsBeingChecked_.insert(file);
+    ObjectBuilder trial(engine_);
+    try {
+        trial.AddPrefab(*prefab, nullptr);
+        trial.ApplyValues();
+    } catch (...) {
+        prefabsBeingChecked_.erase(file);
+        trial.Abandon();
+        throw;
+    }
+    prefabsBeingChecked_.erase(file);
+    trial.Abandon();
+
+    return *prefabs_.emplace(file, std::move(prefab)).first->second;
+}
+
+std::shared_ptr<const Tileset> ContentLibrary::GetTileset(const std::filesystem::path& file) {
+    const std::filesystem::path key = file.lexically_normal();
+    if (const auto cached = tilesets_.find(key); cached != tilesets_.end()) return cached->second;
+    auto tileset = TiledMapLoader::ReadTilesetFile(key);
+    tilesets_.emplace(key, tileset);
+    return tileset;
+}
+
+}  // namespace leapling

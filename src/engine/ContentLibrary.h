@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace leapling {
+
+class Engine;
+class Prefab;
+struct Tileset;
+
+// Finds and caches content files under the assets folder. Prefab names resolve in the active scene's own folder
+// first, then in assets/prefabs, so a test scene can bring its own prefabs.
+class ContentLibrary {
+public:
+    ContentLibrary(Engine& engine, std::filesystem::path assetsRoot);
+    ~ContentLibrary();
+
+    const std::filesystem::path& AssetsRoot() const { return assetsRoot_; }
+    // "Level1" names assets/scenes/Level1.tmj; anything ending in .tmj is a path to a map file.
+    std::filesystem::path ResolveScenePath(std::string_view sceneOrPath) const;
+    // The scene name of a map file: its file name without the extension.
+    static std::string SceneNameOf(const std::filesystem::path& mapFile);
+    void SetSceneFolder(std::filesystem::path folder) { sceneFolder_ = std::move(folder); }
+
+    // The prefab called `name` ("Coin", "enemies/Walker"). Each prefab is checked by building it once, unseen,
+    // when first loaded, so a broken prefab is reported at load time. Throws ContentError.
+    const Prefab& GetPrefab(std::string_view name);
+    // A tileset file (JSON), cached by path.
+    std::shared_ptr<const Tileset> GetTileset(const std::filesystem::path& file);
+
+private:
+    std::filesystem::path FindPrefabFile(std::string_view name) const;
+
+    Engine& engine_;
+    std::filesystem::path assetsRoot_;
+    std::filesystem::path sceneFolder_;
+    std::map<std::filesystem::path, std::unique_ptr<Prefab>> prefabs_;
+    std::set<std::filesystem::path> prefabsBeingChecked_;
+    std::map<std::filesystem::path, std::shared_ptr<const Tileset>> tilesets_;
+};
+
+}  // namespace leapling

@@ -1,0 +1,72 @@
+#include "engine/Engine.h"
+
+#include "engine/ContentLibrary.h"
+#include "engine/ObjectBuilder.h"
+#include "engine/Prefab.h"
+#include "engine/SceneManager.h"
+#include "engine/TileLayer.h"
+
+#include <iostream>
+
+namespace leapling {
+
+Engine::Engine(EngineSetup setup)
+    : random_(setup.seed),
+      project_(std::move(setup.project)),
+      device_(std::move(setup.device)),
+      prefs_(std::move(setup.prefs)),
+      events_(setup.recordEvents),
+      logSink_(std::move(setup.logSink)),
+      content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
+      world_(std::make_unique<World>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    types_.Register<TileLayer>("TileLayer");
+}
+
+Engine::~Engine() = default;
+
+SceneObject& Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) {
+    ObjectBuilder builder(*this);
+    try {
+        SceneObject& root = builder.AddPrefab(prefab, nullptr);
+        root.GetTransform().SetPosition(position);
+        root.GetTransform().SetRotation(rotation);
+        if (parent != nullptr) root.GetTransform().SetParent(parent, true);
+        builder.ApplyValues();
+        builder.Build();
+        return root;
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+}
+
+void Engine::Log(const std::string& text) {
+    if (logSink_) {
+        logSink_(text);
+    } else {
+        std::cerr << text << '\n';
+    }
+    events_.Record({time_.FrameCount(), "log", text, {}, {}});
+}
+
+void Engine::RunFrame(double realDeltaSeconds) {
+    time_.BeginFrame(realDeltaSeconds);
+    world_->RunStarts();
+    // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
+    physicsAccumulator_ += time_.DeltaTime();
+    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        world_->RunPhysicsStep();
+    }
+    world_->RunFrameUpdate();
+    routines_.ResumeDue();
+    world_->RunLateFrameUpdate();
+    if (presenter_ != nullptr) presenter_->Present(*world_);
+    world_->EndOfFrame();
+    scenes_->ApplyPendingLoad();
+    time_.EndFrame();
+}
+
+}  // namespace leapling

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/DeviceInfo.h"
+#include "engine/EventLog.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Quaternion.h"
+#include "engine/Random.h"
+#include "engine/RoutineScheduler.h"
+#include "engine/Time.h"
+#include "engine/TypeRegistry.h"
+#include "engine/World.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace leapling {
+
+class ContentLibrary;
+class Prefab;
+class SceneManager;
+
+// Draws a finished frame; the window back end provides one, the headless runner none.
+class FramePresenter {
+public:
+    virtual void Present(World& world) = 0;
+
+protected:
+    ~FramePresenter() = default;
+};
+
+struct EngineSetup {
+    std::filesystem::path assetsRoot = "assets";
+    ProjectSettings project;
+    std::unique_ptr<PreferenceStore> prefs = std::make_unique<PreferenceStore>();
+    DeviceInfo device;
+    uint32_t seed = 0;
+    bool recordEvents = false;
+    // Where log lines go besides the event log; stderr when empty.
+    std::function<void(const std::string&)> logSink;
+};
+
+// The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
+// RunFrame advances everything by one rendered frame in a fixed order:
+//   starts; zero or more fixed physics steps; frame updates; due routines; late frame updates; presenting;
+//   deferred destruction; a scene load requested during the frame.
+class Engine {
+public:
+    explicit Engine(EngineSetup setup);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Time& GetTime() { return time_; }
+    Random& GetRandom() { return random_; }
+    PreferenceStore& GetPrefs() { return *prefs_; }
+    EventLog& GetEvents() { return events_; }
+    TypeRegistry& GetTypes() { return types_; }
+    const ProjectSettings& GetProject() const { return project_; }
+    const DeviceInfo& GetDevice() const { return device_; }
+    World& GetWorld() { return *world_; }
+    RoutineScheduler& GetRoutines() { return routines_; }
+    SceneManager& GetScenes() { return *scenes_; }
+    ContentLibrary& GetContent() { return *content_; }
+
+    // A copy of a prefab at a world position and rotation, created at once.
+    SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent = nullptr);
+
+    // The debug log: stderr (or the setup's sink) and a "log" event.
+    void Log(const std::string& text);
+
+    void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    void RunFrame(double realDeltaSeconds);
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    Time time_;
+    Random random_;
+    ProjectSettings project_;
+    DeviceInfo device_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    EventLog events_;
+    std::function<void(const std::string&)> logSink_;
+    TypeRegistry types_;
+    RoutineScheduler routines_{time_};
+    // Destroyed before the routines and types they refer to.
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    FramePresenter* presenter_ = nullptr;
+    double physicsAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace leapling

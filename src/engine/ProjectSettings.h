@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace leapling {
+
+// One render quality level, from least to most demanding.
+struct QualityPreset {
+    std::string name;
+    // Resolution of the 2D light map relative to the screen.
+    float lightMapScale = 1.0f;
+};
+
+// assets/project.json: what every scene of the project shares.
+struct ProjectSettings {
+    static constexpr int kLayerCount = 32;
+
+    std::string name = "Leapling";
+    std::string startScene;
+    float pixelsPerUnit = 16.0f;
+    int referenceWidth = 1920;
+    int referenceHeight = 1080;
+    std::array<std::string, kLayerCount> layers{"Default"};
+    std::vector<std::string> tags{"Untagged"};
+    // Prefabs made in every scene before the scene's own objects (the interface, the sound and music players).
+    std::vector<std::string> bootstrapPrefabs;
+    std::vector<QualityPreset> qualityPresets;
+
+    // -1 when no layer has that name.
+    int LayerIndex(std::string_view layerName) const;
+    bool HasTag(std::string_view tag) const;
+
+    static ProjectSettings Load(const std::filesystem::path& path);
+};
+
+}  // namespace leapling

@@ -1,0 +1,88 @@
+#include "engine/headless/HeadlessOptions.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace leapling {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& option, const std::string& text) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        throw UsageError(option + " needs a number, got \"" + text + "\"");
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* HeadlessOptions::Usage() {
+    return "usage: leapling --headless --scene NAME|FILE.tmj [--frames N | --seconds S] [--fps F] [--seed K]\n"
+           "                [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
+           "                [--track OBJECT]... [--report FILE]";
+}
+
+HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
+    HeadlessOptions options;
+    std::optional<double> seconds;
+    bool framesGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError(option + " needs a value");
+            return args[++i];
+        };
+        if (option == "--headless") {
+            continue;
+        } else if (option == "--scene") {
+            options.scene = value();
+        } else if (option == "--frames") {
+            options.frames = ParseNumber<int64_t>(option, value());
+            if (options.frames < 0) throw UsageError("--frames cannot be negative");
+            framesGiven = true;
+        } else if (option == "--seconds") {
+            seconds = ParseNumber<double>(option, value());
+            if (!std::isfinite(*seconds) || *seconds < 0) throw UsageError("--seconds needs a time of 0 or more");
+        } else if (option == "--fps") {
+            options.fps = ParseNumber<double>(option, value());
+            if (!std::isfinite(options.fps) || options.fps <= 0) throw UsageError("--fps must be greater than 0");
+        } else if (option == "--seed") {
+            options.seed = ParseNumber<uint32_t>(option, value());
+        } else if (option == "--prefs") {
+            options.prefsFile = value();
+        } else if (option == "--device") {
+            const std::string& kind = value();
+            if (kind == "desktop") {
+                options.device.kind = DeviceKind::Desktop;
+            } else if (kind == "handheld") {
+                options.device.kind = DeviceKind::Handheld;
+            } else if (kind == "console") {
+                options.device.kind = DeviceKind::Console;
+            } else {
+                throw UsageError("--device is desktop, handheld or console, not \"" + kind + "\"");
+            }
+        } else if (option == "--lang") {
+            const std::string& language = value();
+            if (language != "en" && language != "pt") throw UsageError("--lang is en or pt");
+            options.device.language = language;
+        } else if (option == "--track") {
+            options.tracked.push_back(value());
+        } else if (option == "--report") {
+            options.reportFile = value();
+        } else if (option == "--input" || option == "--gamepad" || option == "--screenshot") {
+            throw UsageError(option + " is not available in this build yet");
+        } else {
+            throw UsageError("unknown option " + option);
+        }
+    }
+    if (options.scene.empty()) throw UsageError("--scene is required");
+    if (seconds) {
+        if (framesGiven) throw UsageError("give --frames or --seconds, not both");
+        options.frames = static_cast<int64_t>(std::ceil(*seconds * options.fps - 1e-9));
+    }
+    return options;
+}
+
+}  // namespace leapling

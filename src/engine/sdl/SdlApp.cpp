@@ -1,0 +1,108 @@
+#include "engine/sdl/SdlApp.h"
+
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/LogRelay.h"
+#include "engine/SceneManager.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+namespace leapling {
+namespace {
+
+struct SdlDeleter {
+    void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+    void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+};
+
+// Until sprites and tile drawing exist the window shows the backdrop colour of the play field.
+class WindowPresenter final : public FramePresenter {
+public:
+    explicit WindowPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+    void Present(World&) override {
+        SDL_SetRenderDrawColor(renderer_, 0x1d, 0x23, 0x33, 0xff);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    SDL_Renderer* renderer_;
+};
+
+std::filesystem::path DefaultPrefsFile() {
+    char* folder = SDL_GetPrefPath("Leapling", "Leapling");
+    if (folder == nullptr) return "prefs.json";
+    std::filesystem::path file = std::filesystem::path(folder) / "prefs.json";
+    SDL_free(folder);
+    return file;
+}
+
+std::string SystemLanguage() {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    std::string language = "en";
+    if (locales != nullptr && locales[0].language != nullptr && std::string(locales[0].language) == "pt") {
+        language = "pt";
+    }
+    SDL_free(locales);
+    return language;
+}
+
+}  // namespace
+
+int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "leapling: cannot open a window: " << SDL_GetError() << '\n';
+        return 1;
+    }
+    int exitCode = 0;
+    try {
+        std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
+            "Leapling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE));
+        if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+        std::unique_ptr<SDL_Renderer, SdlDeleter> renderer(
+            SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
+
+        LogRelay relay;
+        EngineSetup setup;
+        setup.assetsRoot = options.assetsRoot;
+        setup.project = ProjectSettings::Load(options.assetsRoot / "project.json");
+        const std::filesystem::path prefsFile = options.prefsFile.empty() ? DefaultPrefsFile()
+                                                                                  : std::filesystem::path(options.prefsFile);
+        setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
+        setup.device.language = SystemLanguage();
+        setup.seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        Engine engine(std::move(setup));
+        relay.Attach(engine);
+        if (game.registerTypes) game.registerTypes(engine.GetTypes());
+        WindowPresenter presenter(renderer.get());
+        engine.SetPresenter(&presenter);
+
+        const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;
+        if (scene.empty()) throw ContentError("assets/project.json: no \"startScene\" and no --scene given");
+        engine.GetScenes().LoadNow(scene);
+
+        const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        while (!engine.QuitRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_QUIT) engine.RequestQuit();
+            }
+            const Uint64 now = SDL_GetPerformanceCounter();
+            engine.RunFrame(static_cast<double>(now - last) / frequency);
+            last = now;
+        }
+    } catch (const std::exception& error) {
+        std::cerr << "leapling: " << error.what() << '\n';
+        exitCode = 1;
+    }
+    SDL_Quit();
+    return exitCode;
+}
+
+}  // namespace leapling

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/GameHooks.h"
+
+#include <filesystem>
+#include <string>
+
+namespace leapling {
+
+struct SdlAppOptions {
+    std::filesystem::path assetsRoot;
+    std::string scene;      // empty: the project's start scene
+    std::string prefsFile;  // empty: prefs.json in the platform's per-user data folder
+};
+
+// The live game: a resizable window, the real clock, and the saved state in the per-user data folder.
+// Returns the process exit code.
+int RunSdlApp(const SdlAppOptions& options, const GameHooks& game);
+
+}  // namespace leapling
