@@ -1,0 +1,56 @@
+// The `leapling` executable: the game in a window, or with --headless the runner that tests, replays and
+// content checks use.
+
+#include "engine/GameHooks.h"
+#include "engine/headless/HeadlessOptions.h"
+#include "engine/headless/HeadlessRunner.h"
+#include "engine/sdl/SdlApp.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The assets folder: the one in the working folder when there is one (running from a checkout), else the one
+// the build was made from.
+std::filesystem::path FindAssets() {
+    std::error_code error;
+    if (std::filesystem::is_regular_file("assets/project.json", error)) return "assets";
+    return LEAPLING_SOURCE_ASSETS;
+}
+
+leapling::GameHooks Game() { return {}; }
+
+int RunWindow(const std::vector<std::string>& args) {
+    leapling::SdlAppOptions options;
+    options.assetsRoot = FindAssets();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size();
+        if (args[i] == "--scene" && hasValue) {
+            options.scene = args[++i];
+        } else if (args[i] == "--prefs" && hasValue) {
+            options.prefsFile = args[++i];
+        } else {
+            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE]\n"
+                      << "       " << leapling::HeadlessOptions::Usage() << '\n';
+            return 2;
+        }
+    }
+    return leapling::RunSdlApp(options, Game());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
+    try {
+        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), Game(), FindAssets());
+    } catch (const leapling::UsageError& error) {
+        std::cerr << "leapling: " << error.what() << '\n' << leapling::HeadlessOptions::Usage() << '\n';
+        return 2;
+    }
+}
