@@ -14,7 +14,7 @@ float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
     if (wrapped < 0.0f) wrapped += 360.0f;
     // Values a hair below 360 come from rounding and read better as 0.
-    return wrapped >= 359.9999f ? 0.0f : wrapped;
+    return wrapped >= 359.9999f || wrapped == 0.0f ? 0.0f : wrapped;  // no -0 either
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ void RoutineScheduler::Resume(Entry& entry) {
         *entry.ended = true;
         std::rethrow_exception(std::exchange(promise.error, nullptr));
     }
-    entry.waitStartedInFrame = time_.FrameCount();
+    // A wait never ends in the frame it began in; one begun before the first frame may end in it.
+    entry.waitStartedInFrame = time_.InFrame() ? time_.FrameCount() : time_.FrameCount() - 1;
     entry.waitStartedAt =
         promise.wait.kind == RoutineWait::Kind::RealSeconds ? time_.RealTime() : time_.GameTime();
     entry.wait = promise.wait;

@@ -10,6 +10,7 @@ void Time::BeginFrame(double realDeltaSeconds) {
     deltaTime_ = std::min(real * timeScale_, kMaximumDeltaTime);
     gameTime_ += deltaTime_;
     realTime_ += real;
+    inFrame_ = true;
 }
 
 }  // namespace leapling

@@ -25,9 +25,15 @@ public:
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
 
+    // Whether a frame is running; between frames (before the first one) it is not.
+    bool InFrame() const { return inFrame_; }
+
     // Called by the engine at the start and end of each frame.
     void BeginFrame(double realDeltaSeconds);
-    void EndFrame() { ++frameCount_; }
+    void EndFrame() {
+        ++frameCount_;
+        inFrame_ = false;
+    }
 
 private:
     float deltaTime_ = 0.0f;
@@ -36,6 +42,7 @@ private:
     double realTime_ = 0.0;
     int64_t frameCount_ = 0;
     float timeScale_ = 1.0f;
+    bool inFrame_ = false;
 };
 
 }  // namespace leapling

@@ -4,9 +4,10 @@ namespace leapling::test {
 
 void Recorder::Reflect(TypeBuilder<Recorder>& type) { type.Method("Ping", &Recorder::Ping); }
 
-void Recorder::Note(const std::string& what) {
-    Engine& engine = GetEngine();
-    engine.GetEvents().Record({engine.GetTime().FrameCount(), "call", GetObject().Name() + "." + what, {}, {}});
+void Note(const Component& component, const std::string& what) {
+    Engine& engine = component.GetEngine();
+    engine.GetEvents().Record(
+        {engine.GetTime().FrameCount(), "call", component.GetObject().Name() + "." + what, {}, {}});
 }
 
 void Probe::Reflect(TypeBuilder<Probe>& type) {

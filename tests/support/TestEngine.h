@@ -13,6 +13,9 @@
 
 namespace leapling::test {
 
+// Records a "call" event named "<object>.<what>" in the current frame.
+void Note(const Component& component, const std::string& what);
+
 // Records every engine call as a "call" event named "<object>.<Hook>".
 class Recorder : public Component {
 public:
@@ -28,7 +31,7 @@ public:
     void OnDestroy() override { Note("OnDestroy"); }
     void Ping() { Note("Ping"); }
 
-    void Note(const std::string& what);
+    void Note(const std::string& what) { test::Note(*this, what); }
 };
 
 // A component with a field of every kind the content formats support.

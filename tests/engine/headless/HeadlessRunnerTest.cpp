@@ -1,0 +1,154 @@
+#include "engine/headless/HeadlessRunner.h"
+
+#include "support/TestEngine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace leapling {
+namespace {
+
+using ::testing::HasSubstr;
+using Json = nlohmann::json;
+
+const std::filesystem::path kScenes = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "scenes";
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = std::filesystem::temp_directory_path() /
+               ("leapling-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+    }
+    void TearDown() override { std::filesystem::remove_all(work); }
+
+    // Runs the real executable; returns its exit code and keeps its stderr in `errors`.
+    int Run(const std::string& arguments) {
+        const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless " + arguments + " 2>" +
+                                    (work / "stderr.txt").string() + " >/dev/null";
+        const int status = std::system(command.c_str());
+        errors = ReadFile(work / "stderr.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    Json Report() const { return Json::parse(ReadFile(work / "report.json")); }
+    std::string ReportArg() const { return " --report " + (work / "report.json").string(); }
+
+    std::filesystem::path work;
+    std::string errors;
+};
+
+TEST_F(HeadlessRunnerTest, ReportsTheSceneTrackedObjectsStoreAndEvents) {
+    ASSERT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --seconds 0.5 --fps 30 --track Ground --track Marker"
+                  " --track Nobody" + ReportArg()),
+              0)
+        << errors;
+    const Json report = Report();
+    EXPECT_EQ(report["scene"], "Plain");
+    EXPECT_EQ(report["frame"], 15);
+    EXPECT_EQ(report["timeScale"], 1.0);
+    EXPECT_TRUE(report["hub"].is_null());
+    EXPECT_TRUE(report["prefs"].is_object());
+    const Json& ground = report["objects"]["Ground"];
+    EXPECT_EQ(ground["active"], true);
+    EXPECT_EQ(ground["components"]["TileLayer"]["collides"], true);
+    EXPECT_EQ(ground["components"]["TileLayer"]["width"], 4);
+    EXPECT_EQ(report["objects"]["Marker"]["position"], Json::parse("[1.5, 1.5, 0.0]"));
+    EXPECT_TRUE(report["objects"]["Nobody"].is_null());
+    EXPECT_EQ(report["events"][0], Json::parse(R"({"frame": 0, "type": "scene", "name": "Plain"})"));
+}
+
+TEST_F(HeadlessRunnerTest, ADamagedStoreIsSetAsideAndTheRunGoesOn) {
+    const std::filesystem::path prefs = work / "prefs.json";
+    std::ofstream(prefs) << "{\"RecordLevel1\": 12.5,";
+    ASSERT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --prefs " + prefs.string() + ReportArg()), 0)
+        << errors;
+
+    std::vector<std::filesystem::path> asides;
+    for (const auto& entry : std::filesystem::directory_iterator(work)) {
+        if (entry.path().filename().string().starts_with("prefs.json.damaged-")) asides.push_back(entry.path());
+    }
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(ReadFile(asides[0]), "{\"RecordLevel1\": 12.5,");
+    EXPECT_THAT(errors, HasSubstr(asides[0].filename().string()));
+    const Json report = Report();
+    EXPECT_EQ(report["prefs"], Json::object());
+    int damagedLines = 0;
+    for (const Json& event : report["events"]) {
+        if (event["type"] == "log" && event["name"].get<std::string>().find("damaged") != std::string::npos) {
+            ++damagedLines;
+        }
+    }
+    EXPECT_EQ(damagedLines, 1);
+}
+
+TEST_F(HeadlessRunnerTest, BadCommandLinesAndContentFailWithAReason) {
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string message;
+    };
+    const std::string plain = " --scene " + (kScenes / "Plain.tmj").string();
+    const Case cases[] = {
+        {"--frames 3", 2, "--scene is required"},
+        {plain + " --frames many", 2, "--frames needs a number"},
+        {plain + " --frames 3 --seconds 1", 2, "not both"},
+        {plain + " --device phone", 2, "desktop, handheld or console"},
+        {plain + " --bogus", 2, "unknown option --bogus"},
+        {"--scene NoSuchScene", 1, "NoSuchScene.tmj: file not found"},
+        {"--scene " + (kScenes / "SceneA.tmj").string(), 1, "unknown component type"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(Run(c.arguments), c.exitCode);
+        EXPECT_THAT(errors, HasSubstr(c.message));
+    }
+}
+
+TEST_F(HeadlessRunnerTest, TheReportShowsOverriddenFieldsReferencesAndTheHub) {
+    HeadlessOptions options;
+    options.scene = (kScenes / "Probes.tmj").string();
+    options.frames = 2;
+    options.tracked = {"First", "Second"};
+    options.reportFile = (work / "report.json").string();
+    GameHooks game;
+    game.registerTypes = test::RegisterTestTypes;
+    game.hub = [] { return static_cast<const Component*>(test::Keeper::instance.Get()); };
+    ASSERT_EQ(RunHeadless(options, game, LEAPLING_SOURCE_ASSETS), 0);
+
+    const Json report = Report();
+    EXPECT_EQ(report["hub"], Json::parse(R"({"visits": 3})"));
+    const Json& first = report["objects"]["First"];
+    EXPECT_EQ(first["tag"], "Coin");
+    const Json& probe = first["components"]["Probe"];
+    EXPECT_EQ(probe["count"], 7);
+    EXPECT_EQ(probe["label"], "overridden");
+    EXPECT_EQ(probe["flag"], true);            // from the prefab
+    EXPECT_EQ(probe["speed"], 1.5);            // the class default
+    EXPECT_EQ(probe["recorder"], "Eye");       // a reference inside the prefab
+    EXPECT_EQ(probe["target"], "Second");      // a Tiled object reference
+    EXPECT_EQ(probe["items"], Json::parse(R"(["Second", "Hub"])"));
+    EXPECT_EQ(probe["bumps"], 0);
+    EXPECT_EQ(probe["enabled"], true);
+    const Json& second = report["objects"]["Second"]["components"]["Probe"];
+    EXPECT_EQ(second["speed"], 0.25);
+    EXPECT_EQ(second["tint"], Json::parse("[1.0, 0.0, 0.0, 0.5019608]"));
+    EXPECT_EQ(report["objects"]["Second"]["position"], Json::parse("[3.0, 3.0, 0.0]"));
+}
+
+}  // namespace
+}  // namespace leapling
