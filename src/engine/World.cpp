@@ -148,6 +148,11 @@ std::vector<SceneObject*> World::RootObjects() const {
     return roots;
 }
 
+size_t World::ObjectCount() const {
+    return static_cast<size_t>(
+        std::count_if(objects_.begin(), objects_.end(), [](const auto& object) { return !object->destroyed_; }));
+}
+
 void World::RunStarts() {
     while (!pendingStarts_.empty()) {
         std::vector<Component*> batch;

@@ -40,7 +40,8 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<SceneObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    // Objects not destroyed, active or not.
+    size_t ObjectCount() const;
 
     // The phases of a frame, called by the engine.
     void RunStarts();
