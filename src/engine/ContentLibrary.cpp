@@ -10,9 +10,9 @@
 namespace leapling {
 namespace {
 
-// Prefab names come from content (a map object's class); they may name a sub-folder but never leave the
-// folders prefabs are searched in.
-bool IsPlainPrefabName(std::string_view name) {
+// Content names come from content files (a map object's class, an animator's name); they may name a
+// sub-folder but never leave the folders they are searched in.
+bool IsPlainContentName(std::string_view name) {
     if (name.empty() || name.front() == '/' || name.back() == '/' || name.find('\\') != std::string_view::npos) {
         return false;
     }
@@ -37,7 +37,7 @@ ContentLibrary::~ContentLibrary() = default;
 std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrPath) const {
     const std::filesystem::path given(sceneOrPath);
     if (given.extension() == ".tmj") return given;
-    if (!IsPlainPrefabName(sceneOrPath)) {
+    if (!IsPlainContentName(sceneOrPath)) {
         throw ContentError("scene name '" + std::string(sceneOrPath) + "' is neither a scene name nor a .tmj file");
     }
     return assetsRoot_ / "scenes" / (std::string(sceneOrPath) + ".tmj");
@@ -45,25 +45,35 @@ std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrP
 
 std::string ContentLibrary::SceneNameOf(const std::filesystem::path& mapFile) { return mapFile.stem().string(); }
 
-std::filesystem::path ContentLibrary::FindPrefabFile(std::string_view name) const {
-    if (!IsPlainPrefabName(name)) {
-        throw ContentError("prefab name '" + std::string(name) + "' must be a plain name such as \"Coin\"");
+void ContentLibrary::SetSceneFolder(std::filesystem::path folder) {
+    sceneFolder_ = std::move(folder);
+    prefabsByName_.clear();
+}
+
+std::filesystem::path ContentLibrary::FindContentFile(std::string_view name, const std::string& folder,
+                                                      const std::string& kind) const {
+    if (!IsPlainContentName(name)) {
+        throw ContentError(kind + " name '" + std::string(name) + "' must be a plain name such as \"Coin\"");
     }
     const std::string fileName = std::string(name) + ".json";
     std::error_code error;
     if (!sceneFolder_.empty() && std::filesystem::is_regular_file(sceneFolder_ / fileName, error)) {
         return sceneFolder_ / fileName;
     }
-    const std::filesystem::path shared = assetsRoot_ / "prefabs" / fileName;
+    const std::filesystem::path shared = assetsRoot_ / folder / fileName;
     if (std::filesystem::is_regular_file(shared, error)) return shared;
     std::string where = shared.generic_string();
     if (!sceneFolder_.empty()) where = (sceneFolder_ / fileName).generic_string() + " or " + where;
-    throw ContentError("unknown prefab '" + std::string(name) + "': no file " + where);
+    throw ContentError("unknown " + kind + " '" + std::string(name) + "': no file " + where);
 }
 
 const Prefab& ContentLibrary::GetPrefab(std::string_view name) {
-    const std::filesystem::path file = FindPrefabFile(name);
-    if (const auto cached = prefabs_.find(file); cached != prefabs_.end()) return *cached->second;
+    if (const auto known = prefabsByName_.find(name); known != prefabsByName_.end()) return *known->second;
+    const std::filesystem::path file = FindContentFile(name, "prefabs", "prefab");
+    if (const auto cached = prefabs_.find(file); cached != prefabs_.end()) {
+        prefabsByName_.emplace(std::string(name), cached->second.get());
+        return *cached->second;
+    }
     if (prefabsBeingChecked_.contains(file)) {
         throw ContentError(file.generic_string(), "", "", "the prefab contains itself");
     }
@@ -83,7 +93,9 @@ const Prefab& ContentLibrary::GetPrefab(std::string_view name) {
     prefabsBeingChecked_.erase(file);
     trial.Abandon();
 
-    return *prefabs_.emplace(file, std::move(prefab)).first->second;
+    const Prefab& loaded = *prefabs_.emplace(file, std::move(prefab)).first->second;
+    prefabsByName_.emplace(std::string(name), &loaded);
+    return loaded;
 }
 
 std::shared_ptr<const Tileset> ContentLibrary::GetTileset(const std::filesystem::path& file) {

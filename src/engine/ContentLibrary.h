@@ -25,7 +25,13 @@ public:
     std::filesystem::path ResolveScenePath(std::string_view sceneOrPath) const;
     // The scene name of a map file: its file name without the extension.
     static std::string SceneNameOf(const std::filesystem::path& mapFile);
-    void SetSceneFolder(std::filesystem::path folder) { sceneFolder_ = std::move(folder); }
+    void SetSceneFolder(std::filesystem::path folder);
+
+    // The content file NAME.json for a name from content ("Coin", "enemies/Walker"): in the active scene's own
+    // folder, else in assets/<folder>. Names never leave those folders. Throws ContentError, calling the
+    // thing a `kind` ("prefab").
+    std::filesystem::path FindContentFile(std::string_view name, const std::string& folder,
+                                          const std::string& kind) const;
 
     // The prefab called `name` ("Coin", "enemies/Walker"). Each prefab is checked by building it once, unseen,
     // when first loaded, so a broken prefab is reported at load time. Throws ContentError.
@@ -34,12 +40,12 @@ public:
     std::shared_ptr<const Tileset> GetTileset(const std::filesystem::path& file);
 
 private:
-    std::filesystem::path FindPrefabFile(std::string_view name) const;
-
     Engine& engine_;
     std::filesystem::path assetsRoot_;
     std::filesystem::path sceneFolder_;
     std::map<std::filesystem::path, std::unique_ptr<Prefab>> prefabs_;
+    // Prefabs by the name the active scene uses, so repeated objects skip the file look-up.
+    std::map<std::string, const Prefab*, std::less<>> prefabsByName_;
     std::set<std::filesystem::path> prefabsBeingChecked_;
     std::map<std::filesystem::path, std::shared_ptr<const Tileset>> tilesets_;
 };

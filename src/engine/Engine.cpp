@@ -5,6 +5,8 @@
 #include "engine/Prefab.h"
 #include "engine/SceneManager.h"
 #include "engine/TileLayer.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 
 #include <iostream>
 
@@ -18,9 +20,11 @@ Engine::Engine(EngineSetup setup)
       events_(setup.recordEvents),
       logSink_(std::move(setup.logSink)),
       content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
+      animation_(std::make_unique<AnimationSystem>(*this)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     types_.Register<TileLayer>("TileLayer");
+    types_.Register<Animator>("Animator");
 }
 
 Engine::~Engine() = default;
@@ -62,6 +66,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     }
     world_->RunFrameUpdate();
     routines_.ResumeDue();
+    animation_->Advance();
     world_->RunLateFrameUpdate();
     if (presenter_ != nullptr) presenter_->Present(*world_);
     world_->EndOfFrame();

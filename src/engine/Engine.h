@@ -18,6 +18,7 @@
 
 namespace leapling {
 
+class AnimationSystem;
 class ContentLibrary;
 class Prefab;
 class SceneManager;
@@ -44,7 +45,8 @@ struct EngineSetup {
 
 // The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
 // RunFrame advances everything by one rendered frame in a fixed order:
-//   starts; zero or more fixed physics steps; frame updates; due routines; late frame updates; presenting;
+//   starts; zero or more fixed physics steps; frame updates; due routines; animators; late frame updates;
+//   presenting;
 //   deferred destruction; a scene load requested during the frame.
 class Engine {
 public:
@@ -64,6 +66,7 @@ public:
     RoutineScheduler& GetRoutines() { return routines_; }
     SceneManager& GetScenes() { return *scenes_; }
     ContentLibrary& GetContent() { return *content_; }
+    AnimationSystem& GetAnimation() { return *animation_; }
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -90,6 +93,7 @@ private:
     RoutineScheduler routines_{time_};
     // Destroyed before the routines and types they refer to.
     std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     FramePresenter* presenter_ = nullptr;

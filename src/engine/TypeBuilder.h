@@ -11,6 +11,17 @@ namespace leapling {
 
 namespace detail {
 
+template <class T, class Variant, size_t I = 0>
+constexpr int AlternativeIndex() {
+    if constexpr (I == std::variant_size_v<Variant>) {
+        return -1;
+    } else if constexpr (std::is_same_v<T, std::variant_alternative_t<I, Variant>>) {
+        return static_cast<int>(I);
+    } else {
+        return AlternativeIndex<T, Variant, I + 1>();
+    }
+}
+
 // Turns a by-name argument into the parameter type a method takes; numbers convert, anything else that does not
 // fit gives the parameter's default value.
 template <class A>
@@ -76,6 +87,12 @@ private:
         field.write = [member](const Component& c, nlohmann::json& out) {
             codec::Write(out, static_cast<const C&>(c).*member);
         };
+        if constexpr (detail::AlternativeIndex<T, AnimatedValue>() >= 0) {
+            field.animatedKind = detail::AlternativeIndex<T, AnimatedValue>();
+            field.animate = [member](Component& c, const AnimatedValue& value) {
+                static_cast<C&>(c).*member = std::get<T>(value);
+            };
+        }
         info_.fields.push_back(std::move(field));
         return *this;
     }

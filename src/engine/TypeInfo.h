@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/Color.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,12 +24,18 @@ class SceneObject;
 // The argument of a method called by name (messages, animation events, button bindings).
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>>;
 
+// A value an animation track writes into a field.
+using AnimatedValue = std::variant<float, int, bool, Color, Vector2, Vector3>;
+
 struct FieldInfo {
     std::string name;
     // Designer fields are set by content; state fields are managed by code and only reported.
     bool designer = true;
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
     std::function<void(const Component&, nlohmann::json&)> write;
+    // For fields of a type in AnimatedValue: which alternative, and a direct setter for animation tracks.
+    int animatedKind = -1;
+    std::function<void(Component&, const AnimatedValue&)> animate;
 };
 
 struct MethodInfo {

@@ -1,0 +1,41 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include "engine/ContentError.h"
+#include "engine/ContentLibrary.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+
+namespace leapling {
+
+void AnimationSystem::Add(Animator& animator) {
+    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+}
+
+void AnimationSystem::Remove(Animator& animator) {
+    std::erase_if(animators_, [&](const Ref<Animator>& entry) { return !entry || entry.Get() == &animator; });
+}
+
+void AnimationSystem::Advance() {
+    const Time& time = engine_.GetTime();
+    // Events may switch animators on or off; those added during the pass play from the next frame.
+    const std::vector<Ref<Animator>> playing = animators_;
+    for (const Ref<Animator>& entry : playing) {
+        Animator* animator = entry.Get();
+        if (animator == nullptr || !animator->IsActiveAndEnabled()) continue;
+        animator->Advance(animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
+    }
+    std::erase_if(animators_, [](const Ref<Animator>& entry) { return !entry; });
+}
+
+std::shared_ptr<const AnimatorController> AnimationSystem::GetController(const std::string& name) {
+    const std::filesystem::path file = engine_.GetContent().FindContentFile(name, "animators", "animator");
+    if (const auto cached = controllers_.find(file); cached != controllers_.end()) return cached->second;
+    auto controller = AnimatorController::Load(file, engine_.GetTypes());
+    controllers_.emplace(file, controller);
+    return controller;
+}
+
+}  // namespace leapling
