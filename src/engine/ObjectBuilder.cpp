@@ -46,12 +46,22 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
     if (node.contains("prefab")) {
         const Json& name = node["prefab"];
         if (!name.is_string()) throw ContentError(file, path, "prefab", "expected a prefab name");
-        const Prefab& nested = engine_.GetContent().GetPrefab(name.get<std::string>());
-        SceneObject& instance = BuildNode(nested.Root(), nested, parent, nullptr, path);
+        const Prefab* nested = nullptr;
+        try {
+            nested = &engine_.GetContent().GetPrefab(name.get<std::string>());
+        } catch (const ContentError& error) {
+            throw ContentError(file, path, "prefab", error.what());
+        }
+        SceneObject& instance = BuildNode(nested->Root(), *nested, parent, nullptr, path);
         ReadNodeSettings(node, instance, file, path, true);
         if (const auto it = node.find("overrides"); it != node.end()) {
             if (!it->is_object()) throw ContentError(file, path, "overrides", "expected an object");
-            for (const auto& [key, value] : it->items()) AddOverride(instance, key, value, file, path);
+            // The overrides are written in this prefab, so their references start at this prefab's root.
+            SceneObject& referenceRoot = scope != nullptr ? *scope : instance;
+            for (const auto& [key, value] : it->items()) {
+                AddOverride(instance, key, value, file, path);
+                pending_.back().scope = &referenceRoot;
+            }
         }
         return instance;
     }
@@ -182,8 +192,11 @@ void ObjectBuilder::AddOverride(SceneObject& instance, const std::string& key, J
             const FieldInfo* match = candidate->Type().FindField(member);
             if (match == nullptr) continue;
             if (component != nullptr) {
-                throw ContentError(file, objectLabel, key, "several components have this field; write " +
-                                                               candidate->Type().name + "." + member);
+                const std::string& first = component->Type().name;
+                const std::string& second = candidate->Type().name;
+                throw ContentError(file, objectLabel, key,
+                                   "both " + first + " and " + second + " have this field; write " + first + "." +
+                                       member + " or " + second + "." + member);
             }
             component = candidate.get();
             field = match;

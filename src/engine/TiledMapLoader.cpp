@@ -280,7 +280,11 @@ private:
             std::shared_ptr<const Tileset> tileset;
             if (entry.contains("source")) {
                 const std::string source = reader_.String(entry, "source", "tileset");
-                tileset = engine_.GetContent().GetTileset(file_.parent_path() / source);
+                try {
+                    tileset = engine_.GetContent().GetTileset(file_.parent_path() / source);
+                } catch (const ContentError& error) {
+                    reader_.Fail("tileset '" + source + "'", error.what());
+                }
             } else {
                 tileset = ReadTileset(entry, file_, reader_);
             }
