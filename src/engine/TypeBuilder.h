@@ -49,26 +49,32 @@ class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class T>
-    TypeBuilder& Field(std::string name, T C::*member) {
+    // Members may belong to a base class of C, so shared widget fields are listed once.
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& Field(std::string name, T B::*member) {
         return Add(std::move(name), member, true);
     }
 
     // Code-managed state: shown in reports, refused in content files.
-    template <class T>
-    TypeBuilder& State(std::string name, T C::*member) {
+    template <class T, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& State(std::string name, T B::*member) {
         return Add(std::move(name), member, false);
     }
 
-    TypeBuilder& Method(std::string name, void (C::*method)()) {
+    template <class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& Method(std::string name, void (B::*method)()) {
         info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg&) {
                                      (static_cast<C&>(c).*method)();
                                  }});
         return *this;
     }
 
-    template <class A>
-    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+    template <class A, class B>
+        requires std::is_base_of_v<B, C>
+    TypeBuilder& Method(std::string name, void (B::*method)(A)) {
         info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg& arg) {
                                      (static_cast<C&>(c).*method)(detail::ConvertArg<A>(arg));
                                  }});
@@ -76,8 +82,8 @@ public:
     }
 
 private:
-    template <class T>
-    TypeBuilder& Add(std::string name, T C::*member, bool designer) {
+    template <class T, class B>
+    TypeBuilder& Add(std::string name, T B::*member, bool designer) {
         FieldInfo field;
         field.name = std::move(name);
         field.designer = designer;

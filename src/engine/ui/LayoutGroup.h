@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/TypeBuilder.h"
+#include "engine/Vector2.h"
+
+#include <array>
+#include <string_view>
+
+namespace leapling {
+
+// Lines up the active children of its rectangle in a row or a column, each at its own size, with spacing and
+// padding, the whole line placed at the start, centre or end of the group. It lays out again every frame, and at
+// once on Relayout() (after showing or hiding children).
+class LayoutGroup : public Component {
+public:
+    enum class Alignment { Start, Center, End };
+
+    bool vertical = false;
+    float spacing = 0.0f;
+    Vector2 padding;  // left and top
+    Alignment alignment = Alignment::Start;
+
+    static void Reflect(TypeBuilder<LayoutGroup>& type);
+    void Relayout();
+    void OnLateFrame() override { Relayout(); }
+};
+
+template <>
+struct EnumNames<LayoutGroup::Alignment> {
+    static constexpr std::array<std::string_view, 3> names{"start", "center", "end"};
+};
+
+}  // namespace leapling

@@ -1,0 +1,108 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+#include <cmath>
+#include <limits>
+
+namespace leapling {
+namespace {
+
+Vector2 Direction(NavigationDirection direction) {
+    switch (direction) {
+        case NavigationDirection::Up: return {0, -1};  // screen y points down
+        case NavigationDirection::Down: return {0, 1};
+        case NavigationDirection::Left: return {-1, 0};
+        case NavigationDirection::Right: return {1, 0};
+    }
+    return {};
+}
+
+int CanvasOrder(const Selectable& widget) {
+    const Canvas* canvas = widget.GetObject().GetComponentInParent<Canvas>();
+    return canvas != nullptr ? canvas->sortingOrder : 0;
+}
+
+}  // namespace
+
+void UiSystem::Select(Selectable* selectable) {
+    selected_ = selectable != nullptr && selectable->IsUsable() ? selectable : nullptr;
+}
+
+void UiSystem::Navigate(NavigationDirection direction) {
+    Selectable* current = selected_.Get();
+    if (current == nullptr || !current->IsUsable()) {
+        selected_ = nullptr;
+        return;
+    }
+    if (current->OnMove(direction)) return;
+    if (Selectable* explicitNeighbour = current->Neighbour(direction).Get()) {
+        if (explicitNeighbour->IsUsable()) selected_ = explicitNeighbour;
+        return;
+    }
+    const RectTransform* from = current->Rect();
+    if (from == nullptr) return;
+    // The nearest widget ahead, with sideways distance counting double so a row or column is followed.
+    const Vector2 origin = from->ScreenRect().Center();
+    const Vector2 ahead = Direction(direction);
+    Selectable* best = nullptr;
+    float bestScore = std::numeric_limits<float>::max();
+    for (Selectable* candidate : engine_.GetWorld().FindObjectsOfType<Selectable>()) {
+        if (candidate == current || !candidate->IsUsable() || candidate->Rect() == nullptr) continue;
+        const Vector2 offset = candidate->Rect()->ScreenRect().Center() - origin;
+        const float along = Vector2::Dot(offset, ahead);
+        if (along <= 0.5f) continue;
+        const float sideways = std::fabs(offset.x * ahead.y - offset.y * ahead.x);
+        const float score = along + 2.0f * sideways;
+        if (score < bestScore) {
+            bestScore = score;
+            best = candidate;
+        }
+    }
+    if (best != nullptr) selected_ = best;
+}
+
+void UiSystem::Submit() {
+    if (Selectable* current = selected_.Get(); current != nullptr && current->IsUsable()) current->OnSubmit();
+}
+
+Selectable* UiSystem::WidgetAt(Vector2 screenPoint) const {
+    // The last-made widget of the highest canvas is on top.
+    Selectable* top = nullptr;
+    int topOrder = std::numeric_limits<int>::min();
+    for (Selectable* candidate : engine_.GetWorld().FindObjectsOfType<Selectable>()) {
+        const RectTransform* rect = candidate->Rect();
+        if (!candidate->IsUsable() || rect == nullptr || !rect->ScreenRect().Contains(screenPoint)) continue;
+        const int order = CanvasOrder(*candidate);
+        if (order >= topOrder) {
+            topOrder = order;
+            top = candidate;
+        }
+    }
+    return top;
+}
+
+void UiSystem::PointerDown(Vector2 screenPoint) {
+    Selectable* widget = WidgetAt(screenPoint);
+    pressed_ = widget;
+    if (widget == nullptr) return;
+    selected_ = widget;
+    widget->OnPointerPress(screenPoint.x);
+}
+
+void UiSystem::PointerMove(Vector2 screenPoint) {
+    if (Selectable* widget = pressed_.Get(); widget != nullptr && widget->IsUsable()) {
+        widget->OnPointerPress(screenPoint.x);
+    }
+}
+
+void UiSystem::PointerUp(Vector2 screenPoint) {
+    Selectable* widget = pressed_.Get();
+    pressed_ = nullptr;
+    if (widget != nullptr && widget == WidgetAt(screenPoint)) widget->OnSubmit();
+}
+
+}  // namespace leapling
