@@ -7,6 +7,10 @@
 #include "engine/TileLayer.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <iostream>
 
@@ -25,6 +29,10 @@ Engine::Engine(EngineSetup setup)
       scenes_(std::make_unique<SceneManager>(*this)) {
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
+    types_.Register<Camera>("Camera");
+    types_.Register<SpriteRenderer>("SpriteRenderer");
+    types_.Register<Light2D>("Light2D");
+    types_.Register<ParticleEmitter>("ParticleEmitter");
 }
 
 Engine::~Engine() = default;

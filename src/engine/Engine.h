@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/render/GraphicsSettings.h"
 
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,8 @@ public:
     SceneManager& GetScenes() { return *scenes_; }
     ContentLibrary& GetContent() { return *content_; }
     AnimationSystem& GetAnimation() { return *animation_; }
+    // Quality preset, vertical sync and frame rate for the drawing back ends.
+    GraphicsSettings& GetGraphics() { return graphics_; }
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -96,6 +99,7 @@ private:
     std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
+    GraphicsSettings graphics_;
     FramePresenter* presenter_ = nullptr;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;

@@ -116,6 +116,15 @@ void Read(const Json& value, Color& out, FieldContext&) {
 
 void Read(const Json& value, Ref<SceneObject>& out, FieldContext& context) { out = context.ResolveObject(value); }
 
+void Read(const Json& value, Sprite& out, FieldContext&) {
+    if (!value.is_string()) Expected("a sprite name such as \"player/run#3\"", value);
+    try {
+        out = Sprite(value.get<std::string>());
+    } catch (const std::invalid_argument& error) {
+        throw FieldError(error.what());
+    }
+}
+
 void Write(Json& out, bool value) { out = value; }
 void Write(Json& out, int value) { out = value; }
 void Write(Json& out, float value) { WriteFloat(out, value); }
@@ -137,6 +146,7 @@ void Write(Json& out, const Color& value) {
 }
 
 void Write(Json& out, const Ref<SceneObject>& value) { WriteObjectName(out, value.Get()); }
+void Write(Json& out, const Sprite& value) { out = value.Text(); }
 
 size_t RequireArray(const Json& value) {
     if (!value.is_array()) Expected("a list", value);

@@ -9,6 +9,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "engine/render/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,6 +50,9 @@ void Read(const Json& value, Vector2& out, FieldContext& context);
 void Read(const Json& value, Vector3& out, FieldContext& context);
 void Read(const Json& value, Color& out, FieldContext& context);
 void Read(const Json& value, Ref<SceneObject>& out, FieldContext& context);
+// A sprite is its text, "folder/name" or "folder/name#frame"; an empty string is no sprite.
+void Read(const Json& value, Sprite& out, FieldContext& context);
+
 
 void Write(Json& out, bool value);
 void Write(Json& out, int value);
@@ -58,6 +62,8 @@ void Write(Json& out, const Vector2& value);
 void Write(Json& out, const Vector3& value);
 void Write(Json& out, const Color& value);
 void Write(Json& out, const Ref<SceneObject>& value);
+void Write(Json& out, const Sprite& value);
+
 
 // Array access for the list codecs below, kept out of line.
 size_t RequireArray(const Json& value);

@@ -4,6 +4,7 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "engine/render/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,8 +25,8 @@ class SceneObject;
 // The argument of a method called by name (messages, animation events, button bindings).
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Ref<SceneObject>>;
 
-// A value an animation track writes into a field.
-using AnimatedValue = std::variant<float, int, bool, Color, Vector2, Vector3>;
+// A value an animation track writes into a field. Sprites are held from key to key.
+using AnimatedValue = std::variant<float, int, bool, Color, Vector2, Vector3, Sprite>;
 
 struct FieldInfo {
     std::string name;

@@ -22,7 +22,7 @@ public:
     std::string TypeName(std::type_index type) const override { return type.name(); }
 };
 
-enum class Kind { Float, Int, Bool, Color, Vector2, Vector3 };
+enum class Kind { Float, Int, Bool, Color, Vector2, Vector3, Sprite };
 
 class ControllerReader {
 public:
@@ -82,6 +82,7 @@ public:
                 case Kind::Color: { Color v; codec::Read(value, v, context); return v; }
                 case Kind::Vector2: { Vector2 v; codec::Read(value, v, context); return v; }
                 case Kind::Vector3: { Vector3 v; codec::Read(value, v, context); return v; }
+                case Kind::Sprite: { Sprite v; codec::Read(value, v, context); return v; }
             }
         } catch (const FieldError& error) {
             Fail(where, error.what());
@@ -111,7 +112,7 @@ public:
         if (!interpolation.empty() && interpolation != "linear" && interpolation != "step") {
             Fail(where, "\"interpolation\" is \"linear\" or \"step\"");
         }
-        track.step = interpolation == "step" || kind == Kind::Bool || kind == Kind::Int;
+        track.step = interpolation == "step" || kind == Kind::Bool || kind == Kind::Int || kind == Kind::Sprite;
         for (const Json& key : Array(node, "keys", where)) {
             RequireKeys(key, where, {"time", "value"});
             if (!key.contains("value")) Fail(where, "a key has no \"value\"");
@@ -135,7 +136,7 @@ public:
         if (type == nullptr) Fail(where, "unknown component type " + track.componentType);
         const FieldInfo* field = type->FindField(track.fieldName);
         if (field == nullptr || !field->designer) Fail(where, track.componentType + " has no field " + track.fieldName);
-        if (field->animatedKind < 0) Fail(where, track.property + " is not a number, bool, colour or vector");
+        if (field->animatedKind < 0) Fail(where, track.property + " is not a number, bool, colour, vector or sprite");
         return static_cast<Kind>(field->animatedKind);
     }
 

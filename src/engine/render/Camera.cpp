@@ -1,0 +1,38 @@
+#include "engine/render/Camera.h"
+
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace leapling {
+
+void Camera::Reflect(TypeBuilder<Camera>& type) {
+    type.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+}
+
+Camera* Camera::Main(const World& world) {
+    for (Camera* camera : world.FindObjectsOfType<Camera>()) {
+        if (camera->IsEnabled()) return camera;
+    }
+    return nullptr;
+}
+
+float Camera::PixelsPerUnit(Vector2 screen) const { return screen.y / (2.0f * std::max(orthographicSize, 1e-4f)); }
+
+Vector2 Camera::WorldToScreen(const Vector3& world, Vector2 screen) const {
+    const float scale = PixelsPerUnit(screen);
+    const Vector3 eye = GetTransform().Position();
+    return {screen.x * 0.5f + (world.x - eye.x) * scale, screen.y * 0.5f - (world.y - eye.y) * scale};
+}
+
+Vector3 Camera::ScreenToWorld(Vector2 pixel, Vector2 screen) const {
+    const float scale = PixelsPerUnit(screen);
+    const Vector3 eye = GetTransform().Position();
+    return {eye.x + (pixel.x - screen.x * 0.5f) / scale, eye.y - (pixel.y - screen.y * 0.5f) / scale, 0.0f};
+}
+
+Vector2 Camera::ViewMin(Vector2 screen) const { return ScreenToWorld({0.0f, screen.y}, screen).XY(); }
+
+Vector2 Camera::ViewMax(Vector2 screen) const { return ScreenToWorld({screen.x, 0.0f}, screen).XY(); }
+
+}  // namespace leapling

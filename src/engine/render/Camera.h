@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/TypeBuilder.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+namespace leapling {
+
+class World;
+
+// An orthographic view centred on its object. Screen points are pixels from the top-left corner of a screen whose
+// size in pixels is `screen`, y growing downwards; the camera's rotation is not applied.
+class Camera : public Component {
+public:
+    // Half the view height in world units.
+    float orthographicSize = 5.0f;
+    Color backgroundColor{0.11f, 0.14f, 0.2f, 1.0f};
+
+    static void Reflect(TypeBuilder<Camera>& type);
+
+    // The first enabled camera on an active object, in creation order; nullptr when there is none.
+    static Camera* Main(const World& world);
+
+    float PixelsPerUnit(Vector2 screen) const;
+    Vector2 WorldToScreen(const Vector3& world, Vector2 screen) const;
+    Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen) const;
+    // The world rectangle the camera sees: bottom-left and top-right corners.
+    Vector2 ViewMin(Vector2 screen) const;
+    Vector2 ViewMax(Vector2 screen) const;
+};
+
+}  // namespace leapling

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/TypeBuilder.h"
+#include "engine/render/Sprite.h"
+
+namespace leapling {
+
+// Draws a sprite in world space with its pivot on the object, turned and scaled with the object. A negative
+// scale mirrors like the flip flags do. Switching the component off hides it.
+class SpriteRenderer : public Component {
+public:
+    Sprite sprite;
+    bool flipX = false;
+    bool flipY = false;
+    Color color;
+    int sortingOrder = 0;
+
+    static void Reflect(TypeBuilder<SpriteRenderer>& type);
+};
+
+}  // namespace leapling

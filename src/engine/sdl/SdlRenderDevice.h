@@ -1,0 +1,68 @@
+#pragma once
+
+#include "engine/render/RenderDevice.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace leapling {
+
+// The render device over SDL_Renderer: on a window (whatever renderer SDL picked, GPU or software), or offscreen
+// on a memory surface with SDL's software renderer, which needs no display.
+class SdlRenderDevice final : public RenderDevice {
+public:
+    // Draws with a window's renderer, which stays the caller's.
+    explicit SdlRenderDevice(SDL_Renderer* renderer);
+    // Throws RenderError when SDL cannot make the surface.
+    static std::unique_ptr<SdlRenderDevice> CreateOffscreen(PixelSize size);
+    SdlRenderDevice(const SdlRenderDevice&) = delete;
+    SdlRenderDevice& operator=(const SdlRenderDevice&) = delete;
+    ~SdlRenderDevice() override;
+
+    PixelSize OutputSize() const override;
+    TextureId LoadTexture(const std::filesystem::path& png) override;
+    TextureId CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) override;
+    TextureId CreateTarget(PixelSize size) override;
+    void DestroyTexture(TextureId texture) override;
+    PixelSize TextureSize(TextureId texture) const override;
+    void SetTarget(TextureId target) override;
+    void Clear(const Color& color) override;
+    void DrawQuad(const QuadDraw& quad) override;
+    void FillRect(Vector2 topLeft, Vector2 size, const Color& color) override;
+    void DrawText(const TextDraw& text) override;
+    PixelSize MeasureText(const std::filesystem::path& font, int pixelSize, const std::string& text) override;
+    std::vector<uint32_t> ReadPixels() override;
+    void SavePng(const std::filesystem::path& file) override;
+    void Present() override;
+
+private:
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        PixelSize size;
+        bool used = true;
+    };
+    using TextKey = std::tuple<std::string, int, std::string>;
+
+    SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+    TextureId Keep(SDL_Texture* texture);
+    SDL_Texture* Get(TextureId texture) const;
+    _TTF_Font* Font(const std::filesystem::path& file, int pixelSize);
+    const TextEntry* Text(const std::filesystem::path& font, int pixelSize, const std::string& text);
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_;  // the offscreen picture, or null on a window
+    std::vector<SDL_Texture*> textures_;
+    std::vector<TextureId> freeIds_;
+    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::map<TextKey, TextEntry> texts_;
+};
+
+}  // namespace leapling

@@ -1,0 +1,162 @@
+#include "RenderFixture.h"
+
+#include "engine/ContentLibrary.h"
+#include "engine/TileLayer.h"
+#include "engine/Tileset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+
+#include <gtest/gtest.h>
+
+namespace leapling::test {
+namespace {
+
+// Counts what the renderer asks for, without drawing.
+class CountingDevice final : public RenderDevice {
+public:
+    PixelSize OutputSize() const override { return output; }
+    TextureId LoadTexture(const std::filesystem::path&) override { return Make({4, 4}); }
+    TextureId CreateTexture(PixelSize size, const std::vector<uint32_t>&, bool) override { return Make(size); }
+    TextureId CreateTarget(PixelSize size) override {
+        targets.push_back(size);
+        return Make(size);
+    }
+    void DestroyTexture(TextureId) override {}
+    PixelSize TextureSize(TextureId texture) const override { return sizes.at(static_cast<size_t>(texture)); }
+    void SetTarget(TextureId) override {}
+    void Clear(const Color&) override {}
+    void DrawQuad(const QuadDraw&) override { ++quads; }
+    void FillRect(Vector2, Vector2, const Color&) override {}
+    void DrawText(const TextDraw&) override {}
+    PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
+    std::vector<uint32_t> ReadPixels() override { return {}; }
+    void SavePng(const std::filesystem::path&) override {}
+    void Present() override {}
+
+    PixelSize output{32, 32};
+    int quads = 0;
+    std::vector<PixelSize> targets;
+    std::vector<PixelSize> sizes;
+
+private:
+    TextureId Make(PixelSize size) {
+        sizes.push_back(size);
+        return static_cast<TextureId>(sizes.size() - 1);
+    }
+};
+
+class TileAndLightTest : public RenderFixture {
+protected:
+    // A layer of w x h cells of one 4x4 pixel tile (the quad picture), its bottom-left corner at `origin`.
+    TileLayer& Layer(int w, int h, uint32_t gid, Vector3 origin) {
+        auto tileset = std::make_shared<Tileset>();
+        tileset->image = engine->GetContent().AssetsRoot() / "sprites/test/quad.png";
+        tileset->imageWidth = tileset->imageHeight = tileset->tileWidth = tileset->tileHeight = 4;
+        tileset->columns = tileset->tileCount = 1;
+        SceneObject& object = engine->GetWorld().CreateObject("Tiles");
+        object.GetTransform().SetPosition(origin);
+        auto& layer = object.AddComponent<TileLayer>();
+        layer.SetTiles(w, h, {1, 1}, std::vector<uint32_t>(static_cast<size_t>(w * h), gid), {{1, tileset}});
+        return layer;
+    }
+
+    Light2D& Light(bool global, Color color, float intensity, Vector3 position = {}) {
+        SceneObject& object = engine->GetWorld().CreateObject("Light");
+        object.GetTransform().SetPosition(position);
+        auto& light = object.AddComponent<Light2D>();
+        light.global = global;
+        light.color = color;
+        light.intensity = intensity;
+        light.radius = 1.5f;
+        return light;
+    }
+};
+
+TEST_F(TileAndLightTest, FlipBitsMirrorAndTurnTilesAsTiledShowsThem) {
+    struct Case {
+        uint32_t flags;
+        const char* name;
+        uint32_t topLeft, topRight, bottomLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {0u, "none", kRed, kGreen, kBlue, kWhite},
+        {0x80000000u, "horizontal", kGreen, kRed, kWhite, kBlue},
+        {0x40000000u, "vertical", kBlue, kWhite, kRed, kGreen},
+        {0x20000000u, "diagonal", kRed, kBlue, kGreen, kWhite},
+        {0xA0000000u, "diagonal+horizontal", kBlue, kRed, kWhite, kGreen},
+        {0x60000000u, "diagonal+vertical", kGreen, kWhite, kRed, kBlue},
+        {0xE0000000u, "all three", kWhite, kGreen, kBlue, kRed},
+    };
+    Camera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileLayer& layer = Layer(1, 1, 1u | c.flags, {-0.5f, -0.5f, 0.0f});
+        Draw();
+        EXPECT_EQ(Pixel(13, 13), c.topLeft);
+        EXPECT_EQ(Pixel(18, 13), c.topRight);
+        EXPECT_EQ(Pixel(13, 18), c.bottomLeft);
+        EXPECT_EQ(Pixel(18, 18), c.bottomRight);
+        layer.GetObject().Destroy();
+    }
+}
+
+TEST_F(TileAndLightTest, CellZeroIsTheTopLeftOfALayerAnchoredAtItsBottomLeft) {
+    Camera();
+    TileLayer& layer = Layer(2, 2, 0u, {-1.0f, -1.0f, 0.0f});
+    std::vector<uint32_t> gids = {0, 1, 0, 0};  // only the top-right cell
+    layer.SetTiles(2, 2, {1, 1}, gids, layer.Tilesets());
+    Draw();
+    EXPECT_EQ(Pixel(17, 9), kRed);
+    EXPECT_EQ(Pixel(9, 17), kBlack);
+    EXPECT_EQ(Pixel(9, 9), kBlack);
+}
+
+TEST_F(TileAndLightTest, OnlyCellsInViewAreDrawn) {
+    CountingDevice counting;
+    Renderer countingRenderer(*engine, counting);
+    Camera({3.3f, -7.6f, 0.0f});
+    Layer(400, 400, 1u, {-200.0f, -200.0f, 0.0f});
+    countingRenderer.Draw(engine->GetWorld());
+    // The view is 4x4 units; a ring of one cell around it may be drawn for tiles larger than their cell.
+    EXPECT_GE(counting.quads, 16);
+    EXPECT_LE(counting.quads, 36);
+}
+
+TEST_F(TileAndLightTest, PointLightBrightensItsSurroundingsOverTheGlobalLight) {
+    auto& camera = *Camera().GetComponent<leapling::Camera>();
+    camera.backgroundColor = {1, 1, 1, 1};
+    Draw();
+    EXPECT_EQ(Pixel(8, 16), kWhite) << "without lights the scene is unlit";
+
+    Light(true, {1, 1, 1, 1}, 0.2f);
+    Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.0f, 0.0f});
+    Draw();
+    const uint32_t lit = Pixel(8, 16);
+    const uint32_t dark = Pixel(28, 16);
+    EXPECT_NEAR(static_cast<int>(dark >> 24), 51, 3);
+    EXPECT_EQ(dark >> 24, (dark >> 16) & 0xFF) << "the global light is white";
+    EXPECT_GT(static_cast<int>(lit >> 24), 240) << std::hex << lit;
+    EXPECT_NEAR(static_cast<int>((lit >> 16) & 0xFF), 51, 3) << "the point light is red";
+    // Half way to its radius the light is weaker than at its centre but still there.
+    const int halfway = static_cast<int>(Pixel(14, 16) >> 24);
+    EXPECT_GT(halfway, 51 + 10);
+    EXPECT_LT(halfway, static_cast<int>(lit >> 24));
+}
+
+TEST_F(TileAndLightTest, LightMapResolutionFollowsTheQualityPreset) {
+    CountingDevice counting;
+    counting.output = {320, 160};
+    Renderer countingRenderer(*engine, counting);
+    Camera();
+    Light(false, {1, 1, 1, 1}, 1.0f);
+    const PixelSize expected[] = {{40, 20}, {80, 40}, {160, 80}, {320, 160}, {320, 160}};
+    for (int level = 0; level < 5; ++level) {
+        engine->GetGraphics().SetQualityLevel(level);
+        EXPECT_EQ(countingRenderer.LightMapSize(counting.output), expected[level]) << "preset " << level;
+        countingRenderer.Draw(engine->GetWorld());
+        EXPECT_EQ(counting.targets.back(), expected[level]) << "preset " << level;
+    }
+}
+
+}  // namespace
+}  // namespace leapling::test
