@@ -7,6 +7,36 @@
 #include <sstream>
 
 namespace leapling {
+namespace {
+
+// Far deeper than any map or prefab needs. Deeper text is damaged or hostile, and would overflow the stack in
+// the recursive readers of layers and object trees, and in nlohmann's own recursive copies.
+constexpr int kMaxNesting = 256;
+
+// Whether arrays and objects nest deeper than kMaxNesting, not counting brackets inside strings.
+bool NestsTooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+}  // namespace
 
 std::string ReadTextFile(const std::filesystem::path& path) {
     std::error_code error;
@@ -21,12 +51,17 @@ std::string ReadTextFile(const std::filesystem::path& path) {
 }
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& fileLabel) {
+    if (NestsTooDeep(text)) {
+        throw ContentError(fileLabel, "", "", "malformed JSON: nested more than " + std::to_string(kMaxNesting) +
+                                                  " levels deep");
+    }
     try {
         return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        // nlohmann's message starts with its own prefix; keep the useful tail (position and reason).
+    } catch (const nlohmann::json::exception& error) {
+        // Syntax errors, and numbers too large for a double. nlohmann's message starts with its own prefix in
+        // brackets; keep the useful tail (position and reason).
         std::string reason = error.what();
-        if (const size_t at = reason.find("parse error"); at != std::string::npos) reason = reason.substr(at);
+        if (const size_t at = reason.find("] "); at != std::string::npos) reason = reason.substr(at + 2);
         throw ContentError(fileLabel, "", "", "malformed JSON: " + reason);
     }
 }

@@ -19,6 +19,13 @@ Vector3 ReadVector(const Json& value, const Vector3& fallback, const std::string
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : fallback.z};
 }
 
+// The name a node gives itself, or `fallback`; a name that is not a string is reported with the node's settings.
+std::string NodeName(const Json& node, const std::string& fallback) {
+    if (!node.is_object()) return fallback;
+    const auto it = node.find("name");
+    return it != node.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
 }  // namespace
 
 SceneObject& ObjectBuilder::AddObject(std::string name, Transform* parent) {
@@ -31,7 +38,7 @@ SceneObject& ObjectBuilder::AddObject(std::string name, Transform* parent) {
 SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
     const bool isRoot = parent == nullptr;
     const Json& node = prefab.Root();
-    const std::string label = node.is_object() ? node.value("name", prefab.Name()) : prefab.Name();
+    const std::string label = NodeName(node, prefab.Name());
     SceneObject& root = BuildNode(node, prefab, parent, nullptr, label);
     if (isRoot) roots_.push_back(&root);
     return root;
@@ -66,7 +73,7 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
         return instance;
     }
 
-    SceneObject& object = engine_.GetWorld().CreateUnbuiltObject(node.value("name", prefab.Name()), parent);
+    SceneObject& object = engine_.GetWorld().CreateUnbuiltObject(NodeName(node, prefab.Name()), parent);
     made_.push_back(&object);
     SceneObject& instanceRoot = scope != nullptr ? *scope : object;
     ReadNodeSettings(node, object, file, path, false);
@@ -76,8 +83,7 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
     if (const auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) throw ContentError(file, path, "children", "expected an array of objects");
         for (const Json& child : *it) {
-            const std::string childName = child.is_object() ? child.value("name", std::string("?")) : "?";
-            BuildNode(child, prefab, &object.GetTransform(), &instanceRoot, path + "/" + childName);
+            BuildNode(child, prefab, &object.GetTransform(), &instanceRoot, path + "/" + NodeName(child, "?"));
         }
     }
     return object;

@@ -59,6 +59,15 @@ public:
         return number;
     }
 
+    bool Bool(const Json& node, const char* key, const std::string& where, bool fallback) const {
+        if (!node.contains(key)) return fallback;
+        const Json& value = node[key];
+        if (!value.is_boolean()) {
+            Fail(where, std::string("\"") + key + "\" must be true or false, got " + DescribeJson(value));
+        }
+        return value.get<bool>();
+    }
+
     std::string String(const Json& node, const char* key, const std::string& where) const {
         if (!node.contains(key)) return {};
         const Json& value = node[key];
@@ -257,7 +266,7 @@ public:
         if (reader_.String(map, "orientation", where) != "orthogonal") {
             reader_.Fail(where, "only orthogonal maps are supported");
         }
-        if (map.value("infinite", false)) {
+        if (reader_.Bool(map, "infinite", where, false)) {
             reader_.Fail(where, "infinite maps are not supported; untick \"Infinite\" in the map properties");
         }
         width_ = reader_.Int(map, "width", where, 1);
@@ -381,7 +390,8 @@ private:
         const double w = reader_.Number(node, "width", where, 0.0);
         const double h = reader_.Number(node, "height", where, 0.0);
         const double rotation = reader_.Number(node, "rotation", where, 0.0);
-        const bool point = node.value("point", false) || node.contains("polygon") || node.contains("polyline");
+        const bool point =
+            reader_.Bool(node, "point", where, false) || node.contains("polygon") || node.contains("polyline");
         const bool tile = node.contains("gid");
         double dx = point ? 0.0 : w / 2.0;
         double dy = point ? 0.0 : (tile ? -h / 2.0 : h / 2.0);  // tile objects hang from their bottom-left
