@@ -5,9 +5,11 @@
 
 namespace leapling {
 
+class Collider2D;
 class Engine;
 class SceneObject;
 class Transform;
+struct Contact;
 struct TypeInfo;
 
 // A piece of behaviour on a scene object. Components have public designer fields, private state, and receive
@@ -51,6 +53,13 @@ public:
     virtual void OnFrame() {}        // every rendered frame
     virtual void OnLateFrame() {}    // every frame, after the frame updates and routines
     virtual void OnDestroy() {}      // when destroyed, if it was created
+
+    // Physics callbacks, after the physics step, for the colliders of this object and of the bodies it carries.
+    virtual void OnContactBegin(const Contact& /*contact*/) {}
+    virtual void OnContactEnd(Collider2D& /*other*/) {}
+    virtual void OnOverlapBegin(Collider2D& /*other*/) {}
+    virtual void OnOverlapStay(Collider2D& /*other*/) {}  // every physics step after the one it began in
+    virtual void OnOverlapEnd(Collider2D& /*other*/) {}
 
 private:
     friend class World;

@@ -7,6 +7,12 @@
 #include "engine/TileLayer.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TilemapCollider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
@@ -25,10 +31,16 @@ Engine::Engine(EngineSetup setup)
       logSink_(std::move(setup.logSink)),
       content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
       animation_(std::make_unique<AnimationSystem>(*this)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
+    types_.Register<Rigidbody2D>("Rigidbody2D");
+    types_.Register<BoxCollider2D>("BoxCollider2D");
+    types_.Register<CircleCollider2D>("CircleCollider2D");
+    types_.Register<PolygonCollider2D>("PolygonCollider2D");
+    types_.Register<TilemapCollider2D>("TilemapCollider2D");
     types_.Register<Camera>("Camera");
     types_.Register<SpriteRenderer>("SpriteRenderer");
     types_.Register<Light2D>("Light2D");
@@ -71,6 +83,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         world_->RunPhysicsStep();
+        physics_->Step();
     }
     world_->RunFrameUpdate();
     routines_.ResumeDue();

@@ -21,6 +21,7 @@ namespace leapling {
 
 class AnimationSystem;
 class ContentLibrary;
+class PhysicsWorld;
 class Prefab;
 class SceneManager;
 
@@ -68,6 +69,7 @@ public:
     SceneManager& GetScenes() { return *scenes_; }
     ContentLibrary& GetContent() { return *content_; }
     AnimationSystem& GetAnimation() { return *animation_; }
+    PhysicsWorld& GetPhysics() { return *physics_; }
     // Quality preset, vertical sync and frame rate for the drawing back ends.
     GraphicsSettings& GetGraphics() { return graphics_; }
 
@@ -97,6 +99,7 @@ private:
     // Destroyed before the routines and types they refer to.
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     GraphicsSettings graphics_;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
 protected:
     ~FieldContext() = default;
 };
+
+// Enum fields read and write as names. An enum takes part by specialising this with its names in value order:
+//     template <> struct EnumNames<BodyType> { static constexpr std::array<std::string_view, 3> names{...}; };
+template <class E>
+struct EnumNames;
 
 namespace codec {
 
@@ -103,6 +109,29 @@ template <class T>
 void Write(Json& out, const std::vector<T>& values) {
     MakeEmptyArray(out);
     for (const T& item : values) Write(AppendElement(out), item);
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+void Read(const Json& value, E& out, FieldContext& context) {
+    std::string name;
+    Read(value, name, context);
+    const auto& names = EnumNames<E>::names;
+    std::string choices;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == name) {
+            out = static_cast<E>(i);
+            return;
+        }
+        choices += (i == 0 ? "\"" : ", \"") + std::string(names[i]) + "\"";
+    }
+    throw FieldError("expected one of " + choices + ", got \"" + name + "\"");
+}
+
+template <class E>
+    requires std::is_enum_v<E>
+void Write(Json& out, E value) {
+    Write(out, std::string(EnumNames<E>::names.at(static_cast<size_t>(value))));
 }
 
 }  // namespace codec

@@ -39,6 +39,26 @@ private:
     std::string file_;
 };
 
+// "layerCollisions": {"ignore": [["Player", "Water"], ...]}, read once the layer names are known.
+void ReadLayerCollisions(const Json& value, const ProjectReader& reader, ProjectSettings& settings) {
+    const std::string key = "layerCollisions";
+    if (!value.is_object()) reader.Fail(key, "expected an object with an \"ignore\" list");
+    for (const auto& [name, pairs] : value.items()) {
+        if (name != "ignore") reader.Fail(key, "unknown key \"" + name + "\" (only \"ignore\" is read)");
+        if (!pairs.is_array()) reader.Fail(key, "\"ignore\" expects a list of [layer, layer] pairs");
+        for (const Json& pair : pairs) {
+            if (!pair.is_array() || pair.size() != 2) reader.Fail(key, "each ignored pair is [layer, layer]");
+            int indices[2] = {};
+            for (int i = 0; i < 2; ++i) {
+                const std::string layer = reader.String(pair[static_cast<size_t>(i)], key);
+                indices[i] = settings.LayerIndex(layer);
+                if (indices[i] < 0) reader.Fail(key, "unknown layer \"" + layer + "\"");
+            }
+            settings.SetLayersCollide(indices[0], indices[1], false);
+        }
+    }
+}
+
 }  // namespace
 
 int ProjectSettings::LayerIndex(std::string_view layerName) const {
@@ -50,6 +70,18 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
+bool ProjectSettings::LayersCollide(int layerA, int layerB) const {
+    return (ignoredLayerCollisions.at(static_cast<size_t>(layerA)) & (1u << layerB)) == 0;
+}
+
+void ProjectSettings::SetLayersCollide(int layerA, int layerB, bool collide) {
+    auto set = [collide](uint32_t& bits, int layer) {
+        bits = collide ? bits & ~(1u << layer) : bits | (1u << layer);
+    };
+    set(ignoredLayerCollisions.at(static_cast<size_t>(layerA)), layerB);
+    set(ignoredLayerCollisions.at(static_cast<size_t>(layerB)), layerA);
+}
+
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
     const std::string file = path.generic_string();
     const Json root = ReadJsonFile(path);
@@ -57,6 +89,7 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
     if (!root.is_object()) reader.Fail("", "expected a JSON object at the top");
 
     ProjectSettings settings;
+    const Json* layerCollisions = nullptr;
     for (const auto& [key, value] : root.items()) {
         if (key == "name") {
             settings.name = reader.String(value, key);
@@ -88,12 +121,15 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
                 settings.qualityPresets.push_back(
                     {reader.String(preset["name"], key), reader.Number(preset["lightMapScale"], key)});
             }
+        } else if (key == "layerCollisions") {
+            layerCollisions = &value;
         } else if (key == "input") {
             // Input bindings: reserved for the input system.
         } else {
             reader.Fail(key, "unknown setting");
         }
     }
+    if (layerCollisions != nullptr) ReadLayerCollisions(*layerCollisions, reader, settings);
     return settings;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,10 +30,15 @@ struct ProjectSettings {
     // Prefabs made in every scene before the scene's own objects (the interface, the sound and music players).
     std::vector<std::string> bootstrapPrefabs;
     std::vector<QualityPreset> qualityPresets;
+    // Layer pairs whose colliders pass through each other: bit b of ignoredLayerCollisions[a] (and of [b] bit a).
+    // Every pair collides unless "layerCollisions": {"ignore": [["Player", "Water"], ...]} lists it.
+    std::array<uint32_t, kLayerCount> ignoredLayerCollisions{};
 
     // -1 when no layer has that name.
     int LayerIndex(std::string_view layerName) const;
     bool HasTag(std::string_view tag) const;
+    bool LayersCollide(int layerA, int layerB) const;
+    void SetLayersCollide(int layerA, int layerB, bool collide);
 
     static ProjectSettings Load(const std::filesystem::path& path);
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/Vector2.h"
+
+#include <cmath>
+
+namespace leapling {
+
+// A 2D affine map, p -> origin + xAxis * p.x + yAxis * p.y: how a collider's local points land in its body's
+// space once its object's offset, rotation, scale and mirroring are taken into account.
+struct Affine2D {
+    Vector2 xAxis{1.0f, 0.0f};
+    Vector2 yAxis{0.0f, 1.0f};
+    Vector2 origin;
+
+    Vector2 Apply(Vector2 point) const { return origin + xAxis * point.x + yAxis * point.y; }
+    // Negative when the map mirrors, which turns a loop's winding around.
+    float Determinant() const { return xAxis.x * yAxis.y - xAxis.y * yAxis.x; }
+
+    bool NearlyEquals(const Affine2D& other, float tolerance) const {
+        auto near = [tolerance](Vector2 a, Vector2 b) {
+            return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+        };
+        return near(xAxis, other.xAxis) && near(yAxis, other.yAxis) && near(origin, other.origin);
+    }
+};
+
+}  // namespace leapling

@@ -1,0 +1,58 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace leapling {
+
+void Collider2D::AppendShapeValues(std::vector<float>& values) const {
+    values.insert(values.end(), {isTrigger ? 1.0f : 0.0f, friction, restitution, offset.x, offset.y});
+}
+
+Bounds2D Collider2D::Bounds() {
+    GetEngine().GetPhysics().Refresh();
+    if (fixtures_.empty()) return {GetTransform().Position().XY(), {}};
+    b2AABB box;
+    bool first = true;
+    auto grow = [&](b2Vec2 point) {
+        if (first) {
+            box.lowerBound = box.upperBound = point;
+            first = false;
+        }
+        box.lowerBound = b2Min(box.lowerBound, point);
+        box.upperBound = b2Max(box.upperBound, point);
+    };
+    for (const b2Fixture* fixture : fixtures_) {
+        const b2Transform& pose = fixture->GetBody()->GetTransform();
+        const b2Shape* shape = fixture->GetShape();
+        if (shape->GetType() == b2Shape::e_circle) {
+            const auto* circle = static_cast<const b2CircleShape*>(shape);
+            const b2Vec2 centre = b2Mul(pose, circle->m_p);
+            const b2Vec2 reach(circle->m_radius, circle->m_radius);
+            grow(centre - reach);
+            grow(centre + reach);
+        } else if (shape->GetType() == b2Shape::e_polygon) {
+            const auto* polygon = static_cast<const b2PolygonShape*>(shape);
+            for (int i = 0; i < polygon->m_count; ++i) grow(b2Mul(pose, polygon->m_vertices[i]));
+        } else if (shape->GetType() == b2Shape::e_chain) {
+            const auto* chain = static_cast<const b2ChainShape*>(shape);
+            for (int i = 0; i < chain->m_count; ++i) grow(b2Mul(pose, chain->m_vertices[i]));
+        }
+    }
+    return Bounds2D::FromMinMax({box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y});
+}
+
+bool Collider2D::ContainsPoint(Vector2 worldPoint) const {
+    const b2Vec2 point(worldPoint.x, worldPoint.y);
+    return std::any_of(fixtures_.begin(), fixtures_.end(), [&](const b2Fixture* f) { return f->TestPoint(point); });
+}
+
+void Collider2D::OnEnable() { GetEngine().GetPhysics().Add(*this); }
+
+void Collider2D::OnDisable() { GetEngine().GetPhysics().Remove(*this); }
+
+}  // namespace leapling

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/TypeBuilder.h"
+#include "engine/Vector2.h"
+#include "engine/physics/Affine2D.h"
+#include "engine/physics/BodyPose.h"
+#include "engine/physics/Bounds2D.h"
+
+#include <cstdint>
+#include <vector>
+
+class b2Body;
+class b2Fixture;
+
+namespace leapling {
+
+class Rigidbody2D;
+class ShapeBuilder;
+
+// A shape of the physics world. It rides on the Rigidbody2D of its object or the nearest parent that has one, and
+// is static without one. It takes its object's world position, rotation and scale, and its object's layer for the
+// layer collision matrix. A trigger reports overlaps and blocks nothing; a solid collider reports contacts.
+// Switched off (or on an inactive object) it leaves the world.
+class Collider2D : public Component {
+public:
+    bool isTrigger = false;
+    float friction = 0.4f;
+    float restitution = 0.0f;
+    Vector2 offset;
+
+    // The body it rides on; nullptr when it is static or not in the world.
+    Rigidbody2D* AttachedRigidbody() const { return rigidbody_; }
+    bool IsInWorld() const { return body_ != nullptr; }
+    // World-space box around its shapes; an empty box at the object's position while it is not in the world.
+    Bounds2D Bounds();
+    virtual bool ContainsPoint(Vector2 worldPoint) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    template <class C>
+    static void ReflectCollider(TypeBuilder<C>& type) {
+        type.template Field<bool>("isTrigger", &C::isTrigger)
+            .template Field<float>("friction", &C::friction)
+            .template Field<float>("restitution", &C::restitution)
+            .template Field<Vector2>("offset", &C::offset);
+    }
+
+    // Adds the shapes, in the object's local space; the builder places them on the body.
+    virtual void BuildShapes(ShapeBuilder& shapes) = 0;
+    // Every designer value the shapes depend on; a change rebuilds them at the next physics step.
+    virtual void AppendShapeValues(std::vector<float>& values) const;
+    // Chain outlines only: a point deep inside touches no shape, so queries ask ContainsPoint instead.
+    virtual bool IsOutline() const { return false; }
+
+private:
+    friend class PhysicsWorld;
+    friend class ShapeBuilder;
+
+    std::vector<b2Fixture*> fixtures_;
+    b2Body* body_ = nullptr;            // the body its fixtures are on, while in the world
+    Rigidbody2D* rigidbody_ = nullptr;  // that body's component, nullptr for the collider's own static body
+    BodyPose ownPose_;                  // where its own static body was last put
+    Affine2D toBody_;                   // its object's local space in the body's space, as built
+    std::vector<float> builtValues_;
+    int builtLayer_ = 0;
+    uint64_t serial_ = 0;  // orders contact pairs the same way on every run
+};
+
+}  // namespace leapling

@@ -1,0 +1,643 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace leapling {
+namespace {
+
+constexpr float kDegreesPerRadian = 57.29577951308232f;
+// A collider's map into its body's space that moved by more than rounding was changed by the game.
+constexpr float kShapeTolerance = 1e-4f;
+
+b2Vec2 ToBox2D(Vector2 v) { return {v.x, v.y}; }
+Vector2 FromBox2D(b2Vec2 v) { return {v.x, v.y}; }
+bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+b2BodyType ToBox2D(BodyType type) {
+    switch (type) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+// Box2D 2.4 has no const accessors for user data; reading it changes nothing.
+Collider2D& ColliderOf(const b2Fixture& fixture) {
+    return *reinterpret_cast<Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
+}
+
+Rigidbody2D* RigidbodyOf(const b2Body& body) {
+    return reinterpret_cast<Rigidbody2D*>(const_cast<b2Body&>(body).GetUserData().pointer);
+}
+
+// The turn of the object's x axis in the play plane; for a mirrored object too.
+float PlaneAngle(const Transform& transform) {
+    const Vector3 right = transform.Right();
+    return std::atan2(right.y, right.x);
+}
+
+BodyPose PoseOf(const Transform& transform) {
+    return {transform.Position(), transform.Rotation(), PlaneAngle(transform)};
+}
+
+// Puts the body where its transform is when game code moved the transform since the last sync.
+bool FollowTransform(b2Body& body, BodyPose& pose, const Transform& transform) {
+    const Vector3 position = transform.Position();
+    const Quaternion rotation = transform.Rotation();
+    if (position == pose.position && rotation == pose.rotation) return false;
+    const float angle = rotation == pose.rotation ? pose.angle : PlaneAngle(transform);
+    body.SetTransform({position.x, position.y}, angle);
+    body.SetAwake(true);
+    // Whatever rested on it must notice it went.
+    for (b2ContactEdge* edge = body.GetContactList(); edge != nullptr; edge = edge->next) edge->other->SetAwake(true);
+    pose = {position, rotation, angle};
+    return true;
+}
+
+// Writes the body's pose to its transform; a turn of the body turns the object about z by as much.
+void MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
+    const b2Vec2 position = body.GetPosition();
+    const float angle = body.GetAngle();
+    if (position.x == pose.position.x && position.y == pose.position.y && angle == pose.angle) return;
+    transform.SetPosition({position.x, position.y, pose.position.z});
+    if (angle != pose.angle) {
+        const float turn = (angle - pose.angle) * kDegreesPerRadian;
+        transform.SetRotation(Quaternion::AngleAxis(turn, {0.0f, 0.0f, 1.0f}) * pose.rotation);
+    }
+    pose = {transform.Position(), transform.Rotation(), angle};
+}
+
+template <class Report>
+class QueryAdapter final : public b2QueryCallback {
+public:
+    explicit QueryAdapter(Report report) : report_(std::move(report)) {}
+    bool ReportFixture(b2Fixture* fixture) override { return report_(*fixture); }
+
+private:
+    Report report_;
+};
+
+template <class Report>
+class RayAdapter final : public b2RayCastCallback {
+public:
+    explicit RayAdapter(Report report) : report_(std::move(report)) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        return report_(*fixture, point, normal, fraction);
+    }
+
+private:
+    Report report_;
+};
+
+}  // namespace
+
+// Box2D's hooks into the step: they only record, never call game code.
+class PhysicsWorld::StepListener final : public b2ContactListener, public b2ContactFilter {
+public:
+    explicit StepListener(PhysicsWorld& physics) : physics_(physics) {}
+    void BeginContact(b2Contact* contact) override { physics_.OnFixturesTouch(*contact); }
+    void EndContact(b2Contact* contact) override { physics_.OnFixturesPart(*contact); }
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return physics_.FixturesCollide(*a, *b); }
+
+private:
+    PhysicsWorld& physics_;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      listener_(std::make_unique<StepListener>(*this)),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+    const ProjectSettings& project = engine.GetProject();
+    for (int a = 0; a < ProjectSettings::kLayerCount; ++a) {
+        for (int b = 0; b < ProjectSettings::kLayerCount; ++b) {
+            if (project.LayersCollide(a, b)) layerMasks_[static_cast<size_t>(a)] |= 1u << b;
+        }
+    }
+    world_->SetContactListener(listener_.get());
+    world_->SetContactFilter(listener_.get());
+    const b2BodyDef anchor;
+    anchor_ = world_->CreateBody(&anchor);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetContactFilter(nullptr);
+}
+
+Vector2 PhysicsWorld::Gravity() const { return FromBox2D(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(ToBox2D(gravity)); }
+
+int PhysicsWorld::LayerMask(std::initializer_list<std::string_view> layerNames) const {
+    uint32_t mask = 0;
+    for (std::string_view name : layerNames) {
+        const int layer = engine_.GetProject().LayerIndex(name);
+        if (layer < 0) throw std::invalid_argument("unknown layer \"" + std::string(name) + "\"");
+        mask |= 1u << layer;
+    }
+    return static_cast<int>(mask);
+}
+
+bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
+    return (layerMasks_.at(static_cast<size_t>(layerA)) >> layerB & 1u) != 0;
+}
+
+bool PhysicsWorld::FixturesCollide(const b2Fixture& a, const b2Fixture& b) const {
+    return LayersCollide(ColliderOf(a).builtLayer_, ColliderOf(b).builtLayer_);
+}
+
+// --- Bodies and colliders entering and leaving the world ---
+
+void PhysicsWorld::Add(Rigidbody2D& body) {
+    bodies_.push_back(&body);
+    // Colliders already in the world on its object or under it move onto it.
+    const Transform& root = body.GetTransform();
+    for (Collider2D* collider : colliders_) {
+        const Transform& at = collider->GetTransform();
+        if (&at == &root || at.IsDescendantOf(root)) unplaced_.push_back(collider);
+    }
+    needsRefresh_ = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody2D& body) {
+    ++busy_;
+    for (Collider2D* collider : colliders_) {
+        if (collider->rigidbody_ != &body) continue;
+        Teardown(*collider);
+        unplaced_.push_back(collider);  // static from now on, unless a body further up takes it
+        needsRefresh_ = true;
+    }
+    if (body.body_ != nullptr) world_->DestroyBody(body.body_);  // its joint goes with it
+    body.body_ = nullptr;
+    body.xLock_ = nullptr;
+    std::erase(bodies_, &body);
+    --busy_;
+    DeliverPendingIfIdle();
+}
+
+void PhysicsWorld::Add(Collider2D& collider) {
+    collider.serial_ = nextSerial_++;
+    colliders_.push_back(&collider);
+    unplaced_.push_back(&collider);
+    needsRefresh_ = true;
+}
+
+void PhysicsWorld::Remove(Collider2D& collider) {
+    ++busy_;
+    Teardown(collider);
+    std::erase(colliders_, &collider);
+    std::erase(unplaced_, &collider);
+    --busy_;
+    DeliverPendingIfIdle();
+}
+
+void PhysicsWorld::Refresh() {
+    if (!needsRefresh_) return;
+    needsRefresh_ = false;
+    ++busy_;
+    for (Rigidbody2D* body : bodies_) {
+        if (body->body_ == nullptr) CreateBody(*body);
+    }
+    std::vector<Collider2D*> waiting;
+    waiting.swap(unplaced_);
+    for (Collider2D* collider : waiting) Place(*collider);
+    --busy_;
+    DeliverPendingIfIdle();
+}
+
+void PhysicsWorld::Place(Collider2D& collider) {
+    Rigidbody2D* owner = nullptr;
+    for (const Transform* at = &collider.GetTransform(); at != nullptr && owner == nullptr; at = at->Parent()) {
+        for (const auto& component : at->Owner().Components()) {
+            auto* body = dynamic_cast<Rigidbody2D*>(component.get());
+            if (body != nullptr && body->body_ != nullptr) {
+                owner = body;
+                break;
+            }
+        }
+    }
+    if (collider.IsInWorld()) {
+        if (collider.rigidbody_ == owner) return;
+        Teardown(collider);
+    }
+    Build(collider, owner);
+}
+
+void PhysicsWorld::CreateBody(Rigidbody2D& body) {
+    body.pose_ = PoseOf(body.GetTransform());
+    b2BodyDef def;
+    def.position.Set(body.pose_.position.x, body.pose_.position.y);
+    def.angle = body.pose_.angle;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&body);
+    body.body_ = world_->CreateBody(&def);
+    body.frozenX_ = def.position.x;
+    ApplySettings(body);
+    body.body_->SetLinearVelocity(ToBox2D(body.velocity_));
+    body.body_->SetAngularVelocity(body.angularVelocity_ / kDegreesPerRadian);
+}
+
+void PhysicsWorld::ApplySettings(Rigidbody2D& body) {
+    const Rigidbody2D::Settings wanted = body.CurrentSettings();
+    auto checked = [&](float value, bool valid, float fallback, const std::string& rule) {
+        if (valid && std::isfinite(value)) return value;
+        engine_.Log("Rigidbody2D on '" + body.GetObject().Name() + "': " + rule + ", got " + std::to_string(value) +
+                    "; using " + std::to_string(fallback));
+        return fallback;
+    };
+    b2Body& b = *body.body_;
+    if (b.GetType() != ToBox2D(wanted.bodyType)) b.SetType(ToBox2D(wanted.bodyType));
+    b.SetGravityScale(checked(wanted.gravityScale, true, 1.0f, "gravityScale must be a number"));
+    b.SetLinearDamping(checked(wanted.drag, wanted.drag >= 0.0f, 0.0f, "drag must be 0 or more"));
+    b.SetAngularDamping(checked(wanted.angularDrag, wanted.angularDrag >= 0.0f, 0.0f, "angularDrag must be 0 or more"));
+    b.SetFixedRotation(wanted.freezeRotation);
+    if (wanted.freezePositionX && !body.applied_.freezePositionX) body.frozenX_ = b.GetPosition().x;
+    body.applied_ = wanted;
+    body.appliedMass_ = checked(wanted.mass, wanted.mass > 0.0f, 1.0f, "mass must be greater than 0");
+    ApplyMass(body);
+    LockX(body);
+    b.SetAwake(true);
+}
+
+// A wheel joint along y to the anchor: the solver treats the frozen axis as immovable, so a push is met as by a
+// wall instead of being undone after the step. The step still resets x exactly, as the solver is not exact.
+void PhysicsWorld::LockX(Rigidbody2D& body) {
+    if (body.xLock_ != nullptr) world_->DestroyJoint(body.xLock_);
+    body.xLock_ = nullptr;
+    if (!body.applied_.freezePositionX || body.body_->GetType() != b2_dynamicBody) return;
+    b2WheelJointDef def;
+    def.Initialize(anchor_, body.body_, body.body_->GetPosition(), b2Vec2(0.0f, 1.0f));
+    body.xLock_ = world_->CreateJoint(&def);
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
+    b2Body& b = *body.body_;
+    if (b.GetType() != b2_dynamicBody) return;
+    // Shapes have density 1; scaling the whole mass keeps its centre and spreads the inertia alike.
+    b.ResetMassData();
+    b2MassData data;
+    b.GetMassData(&data);
+    data.I *= body.appliedMass_ / data.mass;
+    data.mass = body.appliedMass_;
+    b.SetMassData(&data);
+}
+
+void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
+    b2Body* body = owner != nullptr ? owner->body_ : nullptr;
+    if (body == nullptr) {
+        collider.ownPose_ = PoseOf(collider.GetTransform());
+        b2BodyDef def;
+        def.position.Set(collider.ownPose_.position.x, collider.ownPose_.position.y);
+        def.angle = collider.ownPose_.angle;
+        body = world_->CreateBody(&def);
+    }
+    collider.body_ = body;
+    collider.rigidbody_ = owner;
+    collider.toBody_ = ColliderToBody(collider, *body);
+    collider.builtValues_.clear();
+    collider.AppendShapeValues(collider.builtValues_);
+    collider.builtLayer_ = collider.GetObject().Layer();
+    ShapeBuilder shapes(collider, *body, collider.toBody_);
+    collider.BuildShapes(shapes);
+    if (!shapes.Problem().empty()) {
+        engine_.Log(collider.Type().name + " on '" + collider.GetObject().Name() + "': " + shapes.Problem());
+    }
+    if (collider.IsOutline()) outlines_.push_back(&collider);
+    if (owner != nullptr) ApplyMass(*owner);
+}
+
+void PhysicsWorld::Teardown(Collider2D& collider) {
+    b2Body* body = collider.body_;
+    if (body == nullptr) return;
+    // Box2D ends the touching contacts of each fixture it destroys, which records the end callbacks.
+    for (b2Fixture* fixture : collider.fixtures_) body->DestroyFixture(fixture);
+    collider.fixtures_.clear();
+    if (collider.rigidbody_ != nullptr) {
+        ApplyMass(*collider.rigidbody_);
+    } else {
+        world_->DestroyBody(body);
+    }
+    collider.body_ = nullptr;
+    collider.rigidbody_ = nullptr;
+    std::erase(outlines_, &collider);
+}
+
+Affine2D PhysicsWorld::ColliderToBody(const Collider2D& collider, const b2Body& body) const {
+    const Transform& transform = collider.GetTransform();
+    const b2Transform& frame = body.GetTransform();
+    auto place = [&](const Vector3& local) {
+        const Vector3 world = transform.TransformPoint(local);
+        return FromBox2D(b2MulT(frame, b2Vec2(world.x, world.y)));
+    };
+    const Vector2 origin = place({0.0f, 0.0f, 0.0f});
+    return {place({1.0f, 0.0f, 0.0f}) - origin, place({0.0f, 1.0f, 0.0f}) - origin, origin};
+}
+
+void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
+    if (body.body_ != nullptr && FollowTransform(*body.body_, body.pose_, body.GetTransform())) {
+        body.frozenX_ = body.pose_.position.x;
+        if (body.xLock_ != nullptr) LockX(body);  // held along the new line
+    }
+}
+
+// --- The step ---
+
+void PhysicsWorld::Step() {
+    ++busy_;
+    SyncIn();
+    world_->Step(static_cast<float>(Time::kFixedDeltaTime), kVelocityIterations, kPositionIterations);
+    ++stepCount_;
+    SyncOut();
+    --busy_;
+    Dispatch();
+}
+
+void PhysicsWorld::SyncIn() {
+    Refresh();
+    for (Rigidbody2D* body : bodies_) {
+        if (body->CurrentSettings() != body->applied_) ApplySettings(*body);
+        SyncBodyToTransform(*body);
+        b2Body& b = *body->body_;
+        if (body->pendingForce_ != Vector2{}) b.ApplyForceToCenter(ToBox2D(body->pendingForce_), true);
+        if (body->pendingTorque_ != 0.0f) b.ApplyTorque(body->pendingTorque_, true);
+        body->pendingForce_ = {};
+        body->pendingTorque_ = 0.0f;
+        if (body->applied_.freezePositionX && b.GetLinearVelocity().x != 0.0f) {
+            b.SetLinearVelocity({0.0f, b.GetLinearVelocity().y});
+        }
+    }
+    for (Collider2D* collider : colliders_) {
+        if (!collider->IsInWorld()) continue;
+        if (collider->rigidbody_ == nullptr) {
+            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform());
+        }
+        scratchValues_.clear();
+        collider->AppendShapeValues(scratchValues_);
+        const Affine2D toBody = ColliderToBody(*collider, *collider->body_);
+        const bool reshaped =
+            scratchValues_ != collider->builtValues_ || !toBody.NearlyEquals(collider->toBody_, kShapeTolerance);
+        if (reshaped) {
+            Rigidbody2D* owner = collider->rigidbody_;
+            Teardown(*collider);
+            Build(*collider, owner);
+        } else if (collider->GetObject().Layer() != collider->builtLayer_) {
+            collider->builtLayer_ = collider->GetObject().Layer();
+            for (b2Fixture* fixture : collider->fixtures_) fixture->Refilter();
+        }
+    }
+}
+
+void PhysicsWorld::SyncOut() {
+    for (Rigidbody2D* body : bodies_) {
+        b2Body& b = *body->body_;
+        if (body->applied_.freezePositionX) {
+            const b2Vec2 position = b.GetPosition();
+            if (position.x != body->frozenX_) b.SetTransform({body->frozenX_, position.y}, b.GetAngle());
+            if (b.GetLinearVelocity().x != 0.0f) b.SetLinearVelocity({0.0f, b.GetLinearVelocity().y});
+        }
+        body->velocity_ = FromBox2D(b.GetLinearVelocity());
+        body->angularVelocity_ = b.GetAngularVelocity() * kDegreesPerRadian;
+        MoveTransform(b, body->pose_, body->GetTransform());
+    }
+}
+
+// --- Contacts and overlaps ---
+
+void PhysicsWorld::OnFixturesTouch(b2Contact& contact) {
+    const b2Fixture& fixtureA = *contact.GetFixtureA();
+    const b2Fixture& fixtureB = *contact.GetFixtureB();
+    Collider2D& a = ColliderOf(fixtureA);
+    Collider2D& b = ColliderOf(fixtureB);
+    const bool flipped = b.serial_ < a.serial_;
+    const PairKey key = flipped ? PairKey{b.serial_, a.serial_} : PairKey{a.serial_, b.serial_};
+    auto [it, created] = pairs_.try_emplace(key);
+    Pair& pair = it->second;
+    if (created) {
+        auto sideOf = [](Collider2D& collider, const b2Fixture& fixture) {
+            const Rigidbody2D* body = RigidbodyOf(*fixture.GetBody());
+            SceneObject* bodyObject = body != nullptr ? &body->GetObject() : nullptr;
+            return Side{&collider, bodyObject == &collider.GetObject() ? nullptr : bodyObject};
+        };
+        pair.first = flipped ? sideOf(b, fixtureB) : sideOf(a, fixtureA);
+        pair.second = flipped ? sideOf(a, fixtureA) : sideOf(b, fixtureB);
+        pair.trigger = fixtureA.IsSensor() || fixtureB.IsSensor();
+    }
+    if (pair.touchingFixtures++ > 0) return;
+    PendingEvent event{true, key, {}};
+    if (!pair.trigger) {
+        b2WorldManifold manifold;
+        contact.GetWorldManifold(&manifold);
+        event.contact.pointCount = contact.GetManifold()->pointCount;
+        for (int i = 0; i < event.contact.pointCount; ++i) {
+            event.contact.points[static_cast<size_t>(i)] = FromBox2D(manifold.points[i]);
+        }
+        event.contact.normal = FromBox2D(flipped ? -manifold.normal : manifold.normal);
+    }
+    pending_.push_back(event);
+}
+
+void PhysicsWorld::OnFixturesPart(b2Contact& contact) {
+    const uint64_t a = ColliderOf(*contact.GetFixtureA()).serial_;
+    const uint64_t b = ColliderOf(*contact.GetFixtureB()).serial_;
+    const PairKey key{std::min(a, b), std::max(a, b)};
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || --it->second.touchingFixtures > 0) return;
+    pending_.push_back({false, key, {}});
+}
+
+void PhysicsWorld::Dispatch() {
+    dispatching_ = true;
+    DeliverPending();
+    DeliverStays();
+    DeliverPending();
+    dispatching_ = false;
+}
+
+void PhysicsWorld::DeliverPendingIfIdle() {
+    if (busy_ > 0 || dispatching_) return;
+    dispatching_ = true;
+    DeliverPending();
+    dispatching_ = false;
+}
+
+void PhysicsWorld::DeliverPending() {
+    // Callbacks may record more events (by switching colliders off); they are delivered in this same pass.
+    for (size_t i = 0; i < pending_.size(); ++i) {
+        const PendingEvent event = pending_[i];
+        Deliver(event);
+    }
+    pending_.clear();
+}
+
+void PhysicsWorld::Deliver(const PendingEvent& event) {
+    auto it = pairs_.find(event.key);
+    if (it == pairs_.end()) return;
+    Pair& pair = it->second;
+    if (event.begins) {
+        if (pair.touchingFixtures == 0 || pair.announced) return;  // parted again, or never stopped touching
+        pair.announced = true;
+        pair.announcedStep = stepCount_;
+        const Pair sides = pair;  // callbacks may end the pair
+        if (sides.trigger) {
+            DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapBegin(*sides.second.collider); });
+            DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapBegin(*sides.first.collider); });
+            return;
+        }
+        Contact first = event.contact;
+        first.collider = sides.first.collider;
+        first.other = sides.second.collider;
+        first.normal = -event.contact.normal;
+        Contact second = event.contact;
+        second.collider = sides.second.collider;
+        second.other = sides.first.collider;
+        DeliverToSide(sides.first, [&](Component& c) { c.OnContactBegin(first); });
+        DeliverToSide(sides.second, [&](Component& c) { c.OnContactBegin(second); });
+        return;
+    }
+    if (pair.touchingFixtures > 0) return;  // touching again within the same step
+    const Pair sides = pair;
+    pairs_.erase(it);
+    if (!sides.announced) return;
+    if (sides.trigger) {
+        DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapEnd(*sides.second.collider); });
+        DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapEnd(*sides.first.collider); });
+    } else {
+        DeliverToSide(sides.first, [&](Component& c) { c.OnContactEnd(*sides.second.collider); });
+        DeliverToSide(sides.second, [&](Component& c) { c.OnContactEnd(*sides.first.collider); });
+    }
+}
+
+void PhysicsWorld::DeliverStays() {
+    std::vector<PairKey> staying;
+    for (const auto& [key, pair] : pairs_) {
+        if (pair.trigger && pair.announced && pair.touchingFixtures > 0 && pair.announcedStep < stepCount_) {
+            staying.push_back(key);
+        }
+    }
+    auto stillTouching = [&](const PairKey& key) {
+        auto it = pairs_.find(key);
+        return it != pairs_.end() && it->second.touchingFixtures > 0 ? &it->second : nullptr;
+    };
+    for (const PairKey& key : staying) {
+        const Pair* pair = stillTouching(key);
+        if (pair == nullptr) continue;
+        const Pair sides = *pair;
+        DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapStay(*sides.second.collider); });
+        if (stillTouching(key) == nullptr) continue;
+        DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapStay(*sides.first.collider); });
+    }
+}
+
+// Every component of the collider's object and of its body's object, switched off or not, while the object is
+// active and not destroyed.
+template <class Call>
+void PhysicsWorld::DeliverToSide(const Side& side, Call call) {
+    auto deliver = [&](SceneObject& object) {
+        for (size_t i = 0, count = object.Components().size(); i < count; ++i) {
+            if (object.IsDestroyed() || !object.IsActiveInHierarchy()) return;
+            Component& component = *object.Components()[i];
+            if (!component.IsDestroyed()) call(component);
+        }
+    };
+    deliver(side.collider->GetObject());
+    if (side.bodyObject != nullptr) deliver(*side.bodyObject);
+}
+
+// --- Queries ---
+
+bool PhysicsWorld::Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const {
+    return (hitTriggers || !collider.isTrigger) &&
+           (static_cast<uint32_t>(layerMask) >> collider.GetObject().Layer() & 1u) != 0;
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                bool hitTriggers) {
+    std::vector<RaycastHit> hits = Cast(origin, direction, distance, layerMask, hitTriggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                                 bool hitTriggers) {
+    return Cast(origin, direction, distance, layerMask, hitTriggers, true);
+}
+
+std::vector<RaycastHit> PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                                           bool hitTriggers, bool all) {
+    std::vector<RaycastHit> hits;
+    const float length = direction.Length();
+    if (!Finite(origin) || !std::isfinite(length) || !(length > 1e-6f) || !std::isfinite(distance) ||
+        !(distance >= 0.0f)) {
+        return hits;
+    }
+    Refresh();
+    const Vector2 unit = direction / length;
+    auto reported = [&](const Collider2D& collider) {
+        return std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& hit) { return hit.collider == &collider; });
+    };
+    auto startsInside = [&](Collider2D& collider) {
+        if (!reported(collider)) hits.push_back({&collider, &collider.GetObject(), origin, -unit, 0.0f});
+    };
+
+    // Box2D reports nothing for a ray that starts inside a shape, so the start point is tested on its own.
+    const b2Vec2 start = ToBox2D(origin);
+    QueryAdapter query([&](b2Fixture& fixture) {
+        Collider2D& collider = ColliderOf(fixture);
+        if (!collider.IsOutline() && Accepts(collider, layerMask, hitTriggers) && fixture.TestPoint(start)) {
+            startsInside(collider);
+            return all;
+        }
+        return true;
+    });
+    b2AABB point;
+    point.lowerBound = point.upperBound = start;
+    world_->QueryAABB(&query, point);
+    for (Collider2D* collider : outlines_) {
+        if (!all && !hits.empty()) break;
+        if (Accepts(*collider, layerMask, hitTriggers) && collider->ContainsPoint(origin)) startsInside(*collider);
+    }
+    if ((!all && !hits.empty()) || distance == 0.0f) return hits;
+
+    const size_t firstCrossing = hits.size();
+    RayAdapter ray([&](b2Fixture& fixture, const b2Vec2& at, const b2Vec2& normal, float fraction) {
+        Collider2D& collider = ColliderOf(fixture);
+        if (!Accepts(collider, layerMask, hitTriggers)) return -1.0f;  // not this one: go on as if it were not there
+        const RaycastHit hit{&collider, &collider.GetObject(), FromBox2D(at), FromBox2D(normal), fraction * distance};
+        if (all) {
+            hits.push_back(hit);
+            return 1.0f;
+        }
+        // Box2D shortens the ray to each hit, so a later report is always nearer.
+        if (hits.size() == firstCrossing) {
+            hits.push_back(hit);
+        } else {
+            hits.back() = hit;
+        }
+        return fraction;
+    });
+    world_->RayCast(&ray, start, ToBox2D(origin + unit * distance));
+    if (all) {
+        std::stable_sort(hits.begin(), hits.end(),
+                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+        std::vector<RaycastHit> nearest;
+        for (const RaycastHit& hit : hits) {
+            const bool seen = std::any_of(nearest.begin(), nearest.end(),
+                                          [&](const RaycastHit& kept) { return kept.collider == hit.collider; });
+            if (!seen) nearest.push_back(hit);
+        }
+        hits.swap(nearest);
+    }
+    return hits;
+}
+
+}  // namespace leapling
