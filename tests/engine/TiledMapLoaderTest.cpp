@@ -255,6 +255,7 @@ TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
     };
     const Case cases[] = {
         {"Malformed.tmj", "", "", "malformed JSON"},
+        {"HugeNumber.json", "", "", "malformed JSON: number overflow parsing '1e400'"},
         {"UnknownClass.tmj", "object 'Ghost' #1", "", "unknown prefab 'Nothing'"},
         {"UnknownField.tmj", "object 'Box' #1", "field 'Probe.colour'", "unknown field"},
         {"WrongType.tmj", "object 'Box' #1", "field 'count'", "expected a whole number, got string \"seven\""},
