@@ -7,6 +7,9 @@
 #include "engine/TileLayer.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,11 +34,14 @@ Engine::Engine(EngineSetup setup)
       logSink_(std::move(setup.logSink)),
       content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
       animation_(std::make_unique<AnimationSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
+    types_.Register<AudioSource>("AudioSource");
+    types_.Register<AudioListener>("AudioListener");
     types_.Register<Rigidbody2D>("Rigidbody2D");
     types_.Register<BoxCollider2D>("BoxCollider2D");
     types_.Register<CircleCollider2D>("CircleCollider2D");
@@ -89,6 +95,7 @@ void Engine::RunFrame(double realDeltaSeconds) {
     routines_.ResumeDue();
     animation_->Advance();
     world_->RunLateFrameUpdate();
+    audio_->Update();
     if (presenter_ != nullptr) presenter_->Present(*world_);
     world_->EndOfFrame();
     scenes_->ApplyPendingLoad();

@@ -10,6 +10,7 @@
 #include "engine/Time.h"
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/render/GraphicsSettings.h"
 
 #include <filesystem>
@@ -20,6 +21,7 @@
 namespace leapling {
 
 class AnimationSystem;
+class AudioSystem;
 class ContentLibrary;
 class PhysicsWorld;
 class Prefab;
@@ -43,12 +45,14 @@ struct EngineSetup {
     bool recordEvents = false;
     // Where log lines go besides the event log; stderr when empty.
     std::function<void(const std::string&)> logSink;
+    // The sound output; none (the headless runner, tests) plays silently.
+    AudioDeviceOpener openAudio;
 };
 
 // The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
 // RunFrame advances everything by one rendered frame in a fixed order:
 //   starts; zero or more fixed physics steps; frame updates; due routines; animators; late frame updates;
-//   presenting;
+//   audio; presenting;
 //   deferred destruction; a scene load requested during the frame.
 class Engine {
 public:
@@ -69,6 +73,7 @@ public:
     SceneManager& GetScenes() { return *scenes_; }
     ContentLibrary& GetContent() { return *content_; }
     AnimationSystem& GetAnimation() { return *animation_; }
+    AudioSystem& GetAudio() { return *audio_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
     // Quality preset, vertical sync and frame rate for the drawing back ends.
     GraphicsSettings& GetGraphics() { return graphics_; }
@@ -99,6 +104,8 @@ private:
     // Destroyed before the routines and types they refer to.
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AnimationSystem> animation_;
+    // Outlives the objects, whose sources stop as they go.
+    std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;

@@ -1,11 +1,21 @@
 #include "engine/FieldCodec.h"
 
+#include "engine/ContentError.h"
 #include "engine/JsonFile.h"
+#include "engine/audio/AudioClip.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+namespace leapling {
+
+std::shared_ptr<const AudioClip> FieldContext::LoadAudioClip(std::string_view name) {
+    throw FieldError("the sound '" + std::string(name) + "' cannot be named here");
+}
+
+}  // namespace leapling
 
 namespace leapling::codec {
 namespace {
@@ -146,6 +156,23 @@ void Write(Json& out, const Color& value) {
 }
 
 void Write(Json& out, const Ref<SceneObject>& value) { WriteObjectName(out, value.Get()); }
+
+void Read(const Json& value, std::shared_ptr<const AudioClip>& out, FieldContext& context) {
+    if (value.is_null()) {
+        out.reset();
+        return;
+    }
+    if (!value.is_string()) Expected("a sound name or null", value);
+    try {
+        out = context.LoadAudioClip(value.get<std::string>());
+    } catch (const ContentError& error) {
+        throw FieldError(error.what());
+    }
+}
+
+void Write(Json& out, const std::shared_ptr<const AudioClip>& value) {
+    out = value ? Json(value->Name()) : Json(nullptr);
+}
 void Write(Json& out, const Sprite& value) { out = value.Text(); }
 
 size_t RequireArray(const Json& value) {

@@ -14,13 +14,17 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
 
 namespace leapling {
+
+class AudioClip;
 
 // A field value that does not fit its field. The loader adds the file, object and field to the message.
 class FieldError : public std::runtime_error {
@@ -34,6 +38,8 @@ class FieldContext {
 public:
     virtual SceneObject* ResolveObject(const nlohmann::json& reference) = 0;
     virtual std::string TypeName(std::type_index type) const = 0;
+    // A sound clip by its content name; contexts that load no content refuse it with a FieldError.
+    virtual std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view name);
 
 protected:
     ~FieldContext() = default;
@@ -68,6 +74,9 @@ void Write(Json& out, const Vector2& value);
 void Write(Json& out, const Vector3& value);
 void Write(Json& out, const Color& value);
 void Write(Json& out, const Ref<SceneObject>& value);
+// A sound clip by name ("Jump"), or null for none.
+void Read(const Json& value, std::shared_ptr<const AudioClip>& out, FieldContext& context);
+void Write(Json& out, const std::shared_ptr<const AudioClip>& value);
 void Write(Json& out, const Sprite& value);
 
 

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/JsonFile.h"
 #include "engine/Prefab.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace leapling {
 namespace {
@@ -279,6 +280,10 @@ SceneObject* ObjectBuilder::ResolveObject(const Json& reference) {
 std::string ObjectBuilder::TypeName(std::type_index type) const {
     const TypeInfo* info = engine_.GetTypes().Find(type);
     return info != nullptr ? info->name : type.name();
+}
+
+std::shared_ptr<const AudioClip> ObjectBuilder::LoadAudioClip(std::string_view name) {
+    return engine_.GetAudio().GetClip(name);
 }
 
 }  // namespace leapling

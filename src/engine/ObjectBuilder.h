@@ -43,6 +43,7 @@ public:
     // FieldContext
     SceneObject* ResolveObject(const nlohmann::json& reference) override;
     std::string TypeName(std::type_index type) const override;
+    std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view name) override;
 
 private:
     struct PendingValue {

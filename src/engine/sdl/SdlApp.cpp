@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/LogRelay.h"
 #include "engine/SceneManager.h"
+#include "engine/openal/OpenAlDevice.h"
 
 #include <SDL.h>
 
@@ -76,6 +77,8 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
         setup.device.language = SystemLanguage();
         setup.seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        // Without a sound output the game runs silent (one log line says so).
+        setup.openAudio = OpenAlDevice::Open;
         Engine engine(std::move(setup));
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());

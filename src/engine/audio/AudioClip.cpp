@@ -1,0 +1,12 @@
+#include "engine/audio/AudioClip.h"
+
+namespace leapling {
+
+AudioClip::AudioClip(std::string name, const DecodedSound& sound, AudioBufferId buffer)
+    : name_(std::move(name)),
+      length_(sound.Seconds()),
+      channels_(sound.channels),
+      sampleRate_(sound.sampleRate),
+      buffer_(buffer) {}
+
+}  // namespace leapling

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/audio/AudioDevice.h"
+
+#include <string>
+
+namespace leapling {
+
+// A loaded sound, by the name content uses for it ("Jump", "music/Area1"). Its samples live in the audio
+// device; the clip keeps what the game asks about.
+class AudioClip {
+public:
+    AudioClip(std::string name, const DecodedSound& sound, AudioBufferId buffer);
+
+    const std::string& Name() const { return name_; }
+    double Length() const { return length_; }
+    int Channels() const { return channels_; }
+    int SampleRate() const { return sampleRate_; }
+    AudioBufferId Buffer() const { return buffer_; }
+
+private:
+    std::string name_;
+    double length_;
+    int channels_;
+    int sampleRate_;
+    AudioBufferId buffer_;
+};
+
+}  // namespace leapling

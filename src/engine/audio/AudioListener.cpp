@@ -1,0 +1,12 @@
+#include "engine/audio/AudioListener.h"
+
+#include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
+
+namespace leapling {
+
+void AudioListener::OnEnable() { GetEngine().GetAudio().AddListener(*this); }
+
+void AudioListener::OnDisable() { GetEngine().GetAudio().RemoveListener(*this); }
+
+}  // namespace leapling

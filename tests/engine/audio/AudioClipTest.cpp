@@ -1,0 +1,116 @@
+#include "engine/ContentError.h"
+#include "engine/Engine.h"
+#include "engine/Prefab.h"
+#include "engine/TypeInfo.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+
+#include "support/TestEngine.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+namespace leapling {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(AudioClipTest, DecodesWavOggAndFlacWithTheirLengths) {
+    struct Case {
+        const char* name;
+        double seconds;
+        int channels;
+        int sampleRate;
+    };
+    const Case cases[] = {
+        {"Beep", 0.25, 1, 22050},  // WAV
+        {"Hum", 0.5, 2, 44100},    // OGG Vorbis
+        {"Tick", 0.1, 1, 16000},   // FLAC
+    };
+    auto engine = test::MakeEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto clip = engine->GetAudio().GetClip(c.name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_EQ(clip->Name(), c.name);
+        EXPECT_NEAR(clip->Length(), c.seconds, 1e-3);
+        EXPECT_EQ(clip->Channels(), c.channels);
+        EXPECT_EQ(clip->SampleRate(), c.sampleRate);
+        EXPECT_EQ(engine->GetAudio().GetClip(c.name), clip) << "loaded once and kept";
+    }
+}
+
+TEST(AudioClipTest, BadNamesAndFilesAreContentErrorsNamingThem) {
+    struct Case {
+        const char* name;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Missing", "unknown sound 'Missing'"},
+        {"Broken", "sounds/Broken.wav: cannot decode the sound"},
+        {"../sounds/Beep", "must be a plain name"},
+        {"/etc/hostname", "must be a plain name"},
+        {"sub\\Beep", "must be a plain name"},
+        {"", "must be a plain name"},
+    };
+    auto engine = test::MakeEngine();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            engine->GetAudio().GetClip(c.name);
+            ADD_FAILURE() << "loaded";
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST(AudioClipTest, MusicIsFoundWhenNoSoundHasTheName) {
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / "leapling-audio-music";
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "music" / "tracks");
+    std::filesystem::copy_file(std::filesystem::path(LEAPLING_TEST_FIXTURES) / "sounds" / "Hum.ogg",
+                               root / "music" / "tracks" / "Area1.ogg");
+    test::TestEngineOptions options;
+    options.assetsRoot = root;
+    auto engine = test::MakeEngine(std::move(options));
+    EXPECT_NEAR(engine->GetAudio().GetClip("tracks/Area1")->Length(), 0.5, 1e-3);
+    std::filesystem::remove_all(root);
+}
+
+// Content names clips by name; the report writes the name back.
+TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneNamesTheFileAndField) {
+    auto engine = test::MakeEngine();
+    const Prefab music("Music", "Music.json", nlohmann::json::parse(R"({
+        "name": "Music",
+        "components": [{"type": "AudioSource", "fields": {"clip": "Hum", "loop": true, "volume": 0.5}}]
+    })"));
+    SceneObject& object = engine->Instantiate(music, {}, {});
+    const auto* source = object.GetComponent<AudioSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(source->clip, nullptr);
+    EXPECT_EQ(source->clip->Name(), "Hum");
+    EXPECT_NEAR(source->ClipLength(), 0.5, 1e-3);
+    nlohmann::json written;
+    source->Type().FindField("clip")->write(*source, written);
+    EXPECT_EQ(written, "Hum");
+
+    const Prefab broken("Broken", "Broken.json", nlohmann::json::parse(R"({
+        "name": "Broken", "components": [{"type": "AudioSource", "fields": {"clip": "Nowhere"}}]
+    })"));
+    try {
+        engine->Instantiate(broken, {}, {});
+        ADD_FAILURE() << "instantiated";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("Broken.json"));
+        EXPECT_THAT(error.what(), HasSubstr("AudioSource.clip"));
+        EXPECT_THAT(error.what(), HasSubstr("unknown sound 'Nowhere'"));
+    }
+}
+
+}  // namespace
+}  // namespace leapling
