@@ -32,6 +32,7 @@ Engine::Engine(EngineSetup setup)
       prefs_(std::move(setup.prefs)),
       events_(setup.recordEvents),
       logSink_(std::move(setup.logSink)),
+      input_(project_.input, [this](const std::string& line) { Log(line); }),
       content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
       animation_(std::make_unique<AnimationSystem>(*this)),
       audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
@@ -82,6 +83,7 @@ void Engine::Log(const std::string& text) {
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {
+    input_.BeginFrame(realDeltaSeconds);
     time_.BeginFrame(realDeltaSeconds);
     world_->RunStarts();
     // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.

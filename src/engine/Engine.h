@@ -11,6 +11,7 @@
 #include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
 #include "engine/render/GraphicsSettings.h"
 
 #include <filesystem>
@@ -72,6 +73,7 @@ public:
     RoutineScheduler& GetRoutines() { return routines_; }
     SceneManager& GetScenes() { return *scenes_; }
     ContentLibrary& GetContent() { return *content_; }
+    Input& GetInput() { return input_; }
     AnimationSystem& GetAnimation() { return *animation_; }
     AudioSystem& GetAudio() { return *audio_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
@@ -100,6 +102,7 @@ private:
     EventLog events_;
     std::function<void(const std::string&)> logSink_;
     TypeRegistry types_;
+    Input input_;
     RoutineScheduler routines_{time_};
     // Destroyed before the routines and types they refer to.
     std::unique_ptr<ContentLibrary> content_;

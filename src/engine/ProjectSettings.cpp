@@ -124,7 +124,7 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
         } else if (key == "layerCollisions") {
             layerCollisions = &value;
         } else if (key == "input") {
-            // Input bindings: reserved for the input system.
+            settings.input = InputSettings::Parse(value, file);
         } else {
             reader.Fail(key, "unknown setting");
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/input/InputSettings.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +32,8 @@ struct ProjectSettings {
     // Prefabs made in every scene before the scene's own objects (the interface, the sound and music players).
     std::vector<std::string> bootstrapPrefabs;
     std::vector<QualityPreset> qualityPresets;
+    // Named axes and buttons and what feeds them.
+    InputSettings input;
     // Layer pairs whose colliders pass through each other: bit b of ignoredLayerCollisions[a] (and of [b] bit a).
     // Every pair collides unless "layerCollisions": {"ignore": [["Player", "Water"], ...]} lists it.
     std::array<uint32_t, kLayerCount> ignoredLayerCollisions{};

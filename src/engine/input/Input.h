@@ -1,0 +1,131 @@
+#pragma once
+
+#include "engine/Vector2.h"
+#include "engine/input/ButtonState.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputSettings.h"
+#include "engine/input/VirtualInput.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace leapling {
+
+class InputListener;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+    int64_t finger = 0;
+    // A fraction of the screen from its top-left corner.
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// What the player does with keyboard, gamepads, touch screen and mouse, as the game reads it during a frame.
+// The back ends Feed device events between frames; the engine calls BeginFrame at the very start of each frame,
+// which turns them into this frame's state: a press is "down" in exactly one frame, the smoothed axes move on by
+// the real frame time (so menus work while the game is paused). The on-screen controls live in Virtual(), read
+// separately: the game decides per device which one counts.
+class Input {
+public:
+    // `log` reports names the game asks for that the settings do not know, once each.
+    Input(InputSettings settings, std::function<void(const std::string&)> log);
+
+    void Feed(const InputEvent& event);
+    void BeginFrame(double realDeltaSeconds);
+    // Sees every event and frame start from now on (the recorder); nullptr for none.
+    void SetListener(InputListener* listener) { listener_ = listener; }
+
+    // Named axes of the settings: smoothed, and raw (-1, 0 or 1 from keys and d-pad, the stick past its dead zone).
+    float Axis(std::string_view name);
+    float AxisRaw(std::string_view name);
+    // Named buttons: held, went down this frame, went up this frame.
+    bool ButtonHeld(std::string_view name);
+    bool ButtonDown(std::string_view name);
+    bool ButtonUp(std::string_view name);
+
+    // Keys by SDL key name ("Escape", "Left Shift").
+    bool KeyHeld(std::string_view keyName);
+    bool KeyDown(std::string_view keyName);
+    bool KeyUp(std::string_view keyName);
+    // Gamepad buttons in the game's numbering (PadButton), on any connected gamepad.
+    bool PadButtonHeld(int button) const;
+    bool PadButtonDown(int button) const;
+    bool PadButtonUp(int button) const;
+    // Any key or gamepad button went down this frame.
+    bool AnyKeyDown() const;
+
+    // The names of the connected gamepads, by slot.
+    std::vector<std::string> GamepadNames() const;
+
+    // Fingers on the screen in the order they touched it; a lifted finger is listed once more, as Ended.
+    const std::vector<Touch>& Touches() const { return touches_; }
+    Vector2 MousePosition() const { return mousePosition_; }
+    // Mouse buttons: 0 left, 1 right, 2 middle.
+    bool MouseButtonHeld(int button) const;
+    bool MouseButtonDown(int button) const;
+    bool MouseButtonUp(int button) const;
+
+    VirtualInput& Virtual() { return virtual_; }
+
+private:
+    struct Pad {
+        bool connected = false;
+        std::string name;
+        std::array<ButtonState, kPadButtonCount> buttons;
+        std::array<float, kPadAxisCount> axes{};
+    };
+    struct AxisState {
+        AxisBinding binding;
+        float raw = 0.0f;
+        float digital = 0.0f;  // keys and d-pad, ramped
+        float smoothed = 0.0f;
+    };
+    struct NamedButton {
+        ButtonBinding binding;
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+    struct TouchRecord {
+        Touch touch;
+        bool began = true;
+        bool moved = false;
+        bool lifted = false;
+    };
+
+    const ButtonState* KeyState(std::string_view keyName);
+    const ButtonState* MouseState(int button) const;
+    bool AnyPadButton(int button, bool (ButtonState::*test)() const) const;
+    float DigitalDirection(const AxisBinding& binding) const;
+    float StickValue(const AxisBinding& binding) const;
+    void UpdateAxis(AxisState& axis, float realDeltaSeconds) const;
+    void UpdateButton(NamedButton& button) const;
+    TouchRecord* FindTouch(int64_t finger);
+    void ApplyTouch(const InputEvent& event);
+    void PublishTouches();
+    void ReportUnknown(const std::string& what, std::string_view name);
+    template <class T>
+    T* Find(std::vector<T>& items, std::string_view name, const char* what);
+
+    std::function<void(const std::string&)> log_;
+    InputListener* listener_ = nullptr;
+    std::vector<AxisState> axes_;
+    std::vector<NamedButton> buttons_;
+    std::map<int, ButtonState> keys_;
+    std::array<Pad, kMaxPads> pads_;
+    std::vector<TouchRecord> touchRecords_;
+    std::vector<Touch> touches_;
+    Vector2 mousePosition_;
+    std::array<ButtonState, kMouseButtonCount> mouseButtons_;
+    VirtualInput virtual_;
+    std::set<std::string, std::less<>> reported_;
+};
+
+}  // namespace leapling
