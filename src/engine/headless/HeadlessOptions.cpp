@@ -19,15 +19,13 @@ T ParseNumber(const std::string& option, const std::string& text) {
 }  // namespace
 
 const char* HeadlessOptions::Usage() {
-    return "usage: leapling --headless --scene NAME|FILE.tmj [--frames N | --seconds S] [--fps F] [--seed K]\n"
-           "                [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
-           "                [--track OBJECT]... [--report FILE]";
+    return "usage: leapling --headless --scene NAME|FILE.tmj [--input FILE] [--frames N | --seconds S] [--fps F]\n"
+           "                [--seed K] [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
+           "                [--gamepad] [--track OBJECT]... [--report FILE]";
 }
 
 HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
     HeadlessOptions options;
-    std::optional<double> seconds;
-    bool framesGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         auto value = [&]() -> const std::string& {
@@ -38,16 +36,19 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             continue;
         } else if (option == "--scene") {
             options.scene = value();
+        } else if (option == "--input") {
+            options.inputFile = value();
         } else if (option == "--frames") {
             options.frames = ParseNumber<int64_t>(option, value());
-            if (options.frames < 0) throw UsageError("--frames cannot be negative");
-            framesGiven = true;
+            if (*options.frames < 0) throw UsageError("--frames cannot be negative");
         } else if (option == "--seconds") {
-            seconds = ParseNumber<double>(option, value());
-            if (!std::isfinite(*seconds) || *seconds < 0) throw UsageError("--seconds needs a time of 0 or more");
+            options.seconds = ParseNumber<double>(option, value());
+            if (!std::isfinite(*options.seconds) || *options.seconds < 0) {
+                throw UsageError("--seconds needs a time of 0 or more");
+            }
         } else if (option == "--fps") {
             options.fps = ParseNumber<double>(option, value());
-            if (!std::isfinite(options.fps) || options.fps <= 0) throw UsageError("--fps must be greater than 0");
+            if (!std::isfinite(*options.fps) || *options.fps <= 0) throw UsageError("--fps must be greater than 0");
         } else if (option == "--seed") {
             options.seed = ParseNumber<uint32_t>(option, value());
         } else if (option == "--prefs") {
@@ -71,17 +72,16 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             options.tracked.push_back(value());
         } else if (option == "--report") {
             options.reportFile = value();
-        } else if (option == "--input" || option == "--gamepad" || option == "--screenshot") {
+        } else if (option == "--gamepad") {
+            options.gamepad = true;
+        } else if (option == "--screenshot") {
             throw UsageError(option + " is not available in this build yet");
         } else {
             throw UsageError("unknown option " + option);
         }
     }
     if (options.scene.empty()) throw UsageError("--scene is required");
-    if (seconds) {
-        if (framesGiven) throw UsageError("give --frames or --seconds, not both");
-        options.frames = static_cast<int64_t>(std::ceil(*seconds * options.fps - 1e-9));
-    }
+    if (options.seconds && options.frames) throw UsageError("give --frames or --seconds, not both");
     return options;
 }
 

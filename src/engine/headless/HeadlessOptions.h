@@ -17,15 +17,20 @@ public:
 };
 
 // The headless runner's command line:
-//   --headless --scene NAME [--frames N | --seconds S] [--fps F] [--seed K] [--prefs FILE]
-//   [--device desktop|handheld|console] [--lang en|pt] [--track OBJECT]... [--report FILE]
+//   --headless --scene NAME [--input FILE] [--frames N | --seconds S] [--fps F] [--seed K] [--prefs FILE]
+//   [--device desktop|handheld|console] [--lang en|pt] [--gamepad] [--track OBJECT]... [--report FILE]
+// Unset values come from the input script (fps, seed, and its length in frames), else 60 fps, seed 0, 1 frame.
 struct HeadlessOptions {
     std::string scene;
-    int64_t frames = 1;
-    double fps = 60.0;
-    uint32_t seed = 0;
+    std::string inputFile;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<double> fps;
+    std::optional<uint32_t> seed;
     std::string prefsFile;
     DeviceInfo device;
+    // A gamepad ("Headless Gamepad") is connected from the start.
+    bool gamepad = false;
     std::vector<std::string> tracked;
     std::string reportFile;
 

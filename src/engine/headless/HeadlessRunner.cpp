@@ -5,7 +5,9 @@
 #include "engine/LogRelay.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/RunReport.h"
+#include "engine/input/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <iostream>
 
@@ -13,6 +15,17 @@ namespace leapling {
 
 int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std::filesystem::path& assetsRoot) {
     try {
+        std::optional<InputScript> script;
+        if (!options.inputFile.empty()) {
+            script = InputScript::Load(options.inputFile);
+            script->CheckGamepads(options.gamepad);
+        }
+        // The command line wins over the script, the script over the defaults.
+        const double fps = options.fps.value_or(script ? script->Fps().value_or(60.0) : 60.0);
+        const uint32_t seed = options.seed.value_or(script ? script->Seed().value_or(0) : 0);
+        int64_t frames = options.frames.value_or(script ? std::max<int64_t>(script->Length(), 1) : 1);
+        if (options.seconds) frames = static_cast<int64_t>(std::ceil(*options.seconds * fps - 1e-9));
+
         LogRelay relay;
         EngineSetup setup;
         setup.assetsRoot = assetsRoot;
@@ -23,16 +36,21 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
             });
         }
         setup.device = options.device;
-        setup.seed = options.seed;
+        setup.seed = seed;
         setup.recordEvents = true;
         Engine engine(std::move(setup));
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
 
+        Input& input = engine.GetInput();
+        if (options.gamepad) input.Feed(InputEvent::PadConnected(0, "Headless Gamepad"));
         engine.GetScenes().LoadNow(options.scene);
-        const double frameTime = 1.0 / options.fps;
-        for (int64_t frame = 0; frame < options.frames && !engine.QuitRequested(); ++frame) {
-            engine.RunFrame(frameTime);
+        // A script's events reach the game at the start of their frame, as the window's events do; a recorded
+        // frame keeps its own time step.
+        for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
+            if (script) script->Feed(frame, input);
+            const std::optional<double> recordedStep = script ? script->FrameTime(frame) : std::nullopt;
+            engine.RunFrame(recordedStep.value_or(1.0 / fps));
         }
 
         if (!options.reportFile.empty()) {
