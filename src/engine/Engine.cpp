@@ -7,6 +7,10 @@
 #include "engine/TileLayer.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -16,10 +20,15 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TilemapCollider2D.h"
-#include "engine/render/Camera.h"
-#include "engine/render/Light2D.h"
-#include "engine/render/ParticleEmitter.h"
-#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 
 #include <iostream>
 
@@ -35,23 +44,32 @@ Engine::Engine(EngineSetup setup)
       input_(project_.input, [this](const std::string& line) { Log(line); }),
       content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
       animation_(std::make_unique<AnimationSystem>(*this)),
-      audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
       physics_(std::make_unique<PhysicsWorld>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
-    types_.Register<AudioSource>("AudioSource");
-    types_.Register<AudioListener>("AudioListener");
+    types_.Register<Camera>("Camera");
+    types_.Register<SpriteRenderer>("SpriteRenderer");
+    types_.Register<Light2D>("Light2D");
+    types_.Register<ParticleEmitter>("ParticleEmitter");
     types_.Register<Rigidbody2D>("Rigidbody2D");
     types_.Register<BoxCollider2D>("BoxCollider2D");
     types_.Register<CircleCollider2D>("CircleCollider2D");
     types_.Register<PolygonCollider2D>("PolygonCollider2D");
     types_.Register<TilemapCollider2D>("TilemapCollider2D");
-    types_.Register<Camera>("Camera");
-    types_.Register<SpriteRenderer>("SpriteRenderer");
-    types_.Register<Light2D>("Light2D");
-    types_.Register<ParticleEmitter>("ParticleEmitter");
+    types_.Register<RectTransform>("RectTransform");
+    types_.Register<Canvas>("Canvas");
+    types_.Register<Image>("Image");
+    types_.Register<Text>("Text");
+    types_.Register<Button>("Button");
+    types_.Register<Toggle>("Toggle");
+    types_.Register<Slider>("Slider");
+    types_.Register<LayoutGroup>("LayoutGroup");
+    types_.Register<AudioSource>("AudioSource");
+    types_.Register<AudioListener>("AudioListener");
 }
 
 Engine::~Engine() = default;
@@ -84,6 +102,7 @@ void Engine::Log(const std::string& text) {
 
 void Engine::RunFrame(double realDeltaSeconds) {
     input_.BeginFrame(realDeltaSeconds);
+    ui_->ReadInput(input_);
     time_.BeginFrame(realDeltaSeconds);
     world_->RunStarts();
     // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.

@@ -23,10 +23,12 @@ namespace leapling {
 
 class AnimationSystem;
 class AudioSystem;
+class PhysicsWorld;
 class ContentLibrary;
 class PhysicsWorld;
 class Prefab;
 class SceneManager;
+class UiSystem;
 
 // Draws a finished frame; the window back end provides one, the headless runner none.
 class FramePresenter {
@@ -75,10 +77,11 @@ public:
     ContentLibrary& GetContent() { return *content_; }
     Input& GetInput() { return input_; }
     AnimationSystem& GetAnimation() { return *animation_; }
-    AudioSystem& GetAudio() { return *audio_; }
-    PhysicsWorld& GetPhysics() { return *physics_; }
     // Quality preset, vertical sync and frame rate for the drawing back ends.
     GraphicsSettings& GetGraphics() { return graphics_; }
+    PhysicsWorld& GetPhysics() { return *physics_; }
+    UiSystem& GetUi() { return *ui_; }
+    AudioSystem& GetAudio() { return *audio_; }
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -107,9 +110,10 @@ private:
     // Destroyed before the routines and types they refer to.
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UiSystem> ui_;
     // Outlives the objects, whose sources stop as they go.
     std::unique_ptr<AudioSystem> audio_;
-    std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneManager> scenes_;
     GraphicsSettings graphics_;

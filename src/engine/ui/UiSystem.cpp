@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -103,6 +104,37 @@ void UiSystem::PointerUp(Vector2 screenPoint) {
     Selectable* widget = pressed_.Get();
     pressed_ = nullptr;
     if (widget != nullptr && widget == WidgetAt(screenPoint)) widget->OnSubmit();
+}
+
+void UiSystem::ReadInput(Input& input) {
+    const Vector2 axes{input.AxisRaw("Horizontal"), input.AxisRaw("Vertical")};
+    auto pushed = [](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
+    if (pushed(axes.y, lastAxes_.y, 1.0f)) Navigate(NavigationDirection::Up);  // the axes point up
+    if (pushed(axes.y, lastAxes_.y, -1.0f)) Navigate(NavigationDirection::Down);
+    if (pushed(axes.x, lastAxes_.x, -1.0f)) Navigate(NavigationDirection::Left);
+    if (pushed(axes.x, lastAxes_.x, 1.0f)) Navigate(NavigationDirection::Right);
+    lastAxes_ = axes;
+    if (input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
+        input.PadButtonDown(static_cast<int>(PadButton::South))) {
+        Submit();
+    }
+
+    auto toScreen = [this](Vector2 fraction) { return Vector2{fraction.x * screenSize_.x, fraction.y * screenSize_.y}; };
+    const Vector2 mouse = toScreen(input.MousePosition());
+    if (input.MouseButtonDown(0)) PointerDown(mouse);
+    if (input.MouseButtonHeld(0)) PointerMove(mouse);
+    if (input.MouseButtonUp(0)) PointerUp(mouse);
+    for (const Touch& touch : input.Touches()) {
+        if (touch.phase == TouchPhase::Began && pointerFinger_ < 0) {
+            pointerFinger_ = touch.finger;
+            PointerDown(toScreen(touch.position));
+        } else if (touch.finger == pointerFinger_ && touch.phase == TouchPhase::Moved) {
+            PointerMove(toScreen(touch.position));
+        } else if (touch.finger == pointerFinger_ && touch.phase == TouchPhase::Ended) {
+            pointerFinger_ = -1;
+            PointerUp(toScreen(touch.position));
+        }
+    }
 }
 
 }  // namespace leapling

@@ -3,9 +3,12 @@
 #include "engine/Ref.h"
 #include "engine/Vector2.h"
 
+#include <cstdint>
+
 namespace leapling {
 
 class Engine;
+class Input;
 class Selectable;
 
 enum class NavigationDirection { Up, Down, Left, Right };
@@ -38,6 +41,11 @@ public:
     void PointerUp(Vector2 screenPoint);
     Selectable* Pressed() const { return pressed_.Get(); }
 
+    // Once a frame, from the engine: the "Horizontal" and "Vertical" axes move the focus when pushed past half
+    // way, Return, Keypad Enter and the gamepad's south button submit, the left mouse button and the first finger
+    // on the screen act as the pointer.
+    void ReadInput(Input& input);
+
 private:
     Selectable* WidgetAt(Vector2 screenPoint) const;
 
@@ -46,6 +54,8 @@ private:
     bool pointerVisible_ = true;
     Ref<Selectable> selected_;
     Ref<Selectable> pressed_;
+    Vector2 lastAxes_;
+    int64_t pointerFinger_ = -1;
 };
 
 }  // namespace leapling
