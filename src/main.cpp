@@ -5,6 +5,7 @@
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/SdlApp.h"
+#include "engine/sdl/SdlRenderDevice.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,7 +49,10 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
     try {
-        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), Game(), FindAssets());
+        const auto offscreen = [](leapling::PixelSize size) {
+            return leapling::SdlRenderDevice::CreateOffscreen(size);
+        };
+        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), Game(), FindAssets(), offscreen);
     } catch (const leapling::UsageError& error) {
         std::cerr << "leapling: " << error.what() << '\n' << leapling::HeadlessOptions::Usage() << '\n';
         return 2;

@@ -21,7 +21,8 @@ T ParseNumber(const std::string& option, const std::string& text) {
 const char* HeadlessOptions::Usage() {
     return "usage: leapling --headless --scene NAME|FILE.tmj [--input FILE] [--frames N | --seconds S] [--fps F]\n"
            "                [--seed K] [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
-           "                [--gamepad] [--track OBJECT]... [--report FILE]";
+           "                [--gamepad] [--track OBJECT]... [--report FILE]\n"
+           "                [--screenshot FILE] [--size WxH]";
 }
 
 HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
@@ -72,10 +73,22 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             options.tracked.push_back(value());
         } else if (option == "--report") {
             options.reportFile = value();
+        } else if (option == "--screenshot") {
+            options.screenshotFile = value();
+        } else if (option == "--size") {
+            const std::string& size = value();
+            const size_t x = size.find('x');
+            if (x == std::string::npos) {
+                throw UsageError("--size is WIDTHxHEIGHT, such as 1280x720, not \"" + size + "\"");
+            }
+            options.screenshotWidth = ParseNumber<int>(option, size.substr(0, x));
+            options.screenshotHeight = ParseNumber<int>(option, size.substr(x + 1));
+            if (options.screenshotWidth < 1 || options.screenshotHeight < 1 || options.screenshotWidth > 8192 ||
+                options.screenshotHeight > 8192) {
+                throw UsageError("--size needs a width and height from 1 to 8192");
+            }
         } else if (option == "--gamepad") {
             options.gamepad = true;
-        } else if (option == "--screenshot") {
-            throw UsageError(option + " is not available in this build yet");
         } else {
             throw UsageError("unknown option " + option);
         }

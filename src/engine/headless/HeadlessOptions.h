@@ -33,6 +33,10 @@ struct HeadlessOptions {
     bool gamepad = false;
     std::vector<std::string> tracked;
     std::string reportFile;
+    // --screenshot FILE writes the last frame as a PNG, drawn offscreen at --size WxH (1280x720 unless given).
+    std::string screenshotFile;
+    int screenshotWidth = 1280;
+    int screenshotHeight = 720;
 
     // `args` excludes the program name; throws UsageError.
     static HeadlessOptions Parse(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 #include "engine/LogRelay.h"
 #include "engine/SceneManager.h"
 #include "engine/headless/RunReport.h"
+#include "engine/render/Renderer.h"
 #include "engine/input/InputScript.h"
 
 #include <cmath>
@@ -13,7 +14,8 @@
 
 namespace leapling {
 
-int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std::filesystem::path& assetsRoot) {
+int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std::filesystem::path& assetsRoot,
+                const OffscreenDeviceFactory& makeDevice) {
     try {
         std::optional<InputScript> script;
         if (!options.inputFile.empty()) {
@@ -45,6 +47,15 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
         Input& input = engine.GetInput();
         if (options.gamepad) input.Feed(InputEvent::PadConnected(0, "Headless Gamepad"));
         engine.GetScenes().LoadNow(options.scene);
+        // Every frame is drawn offscreen while a screenshot is asked for, so the picture is the last frame's.
+        std::unique_ptr<RenderDevice> screen;
+        std::unique_ptr<Renderer> renderer;
+        if (!options.screenshotFile.empty()) {
+            if (!makeDevice) throw UsageError("--screenshot needs a drawing back end, and this runner has none");
+            screen = makeDevice({options.screenshotWidth, options.screenshotHeight});
+            renderer = std::make_unique<Renderer>(engine, *screen);
+            engine.SetPresenter(renderer.get());
+        }
         // A script's events reach the game at the start of their frame, as the window's events do; a recorded
         // frame keeps its own time step.
         for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
@@ -53,6 +64,7 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
             engine.RunFrame(recordedStep.value_or(1.0 / fps));
         }
 
+        if (screen) screen->SavePng(options.screenshotFile);
         if (!options.reportFile.empty()) {
             std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
             out << WriteRunReport(engine, game.hub ? game.hub() : nullptr, options.tracked);

@@ -18,7 +18,8 @@ void CheckSheetName(std::string_view text, std::string_view sheet) {
     size_t start = 0;
     while (true) {
         const size_t slash = sheet.find('/', start);
-        const std::string_view segment = sheet.substr(start, slash == std::string_view::npos ? sheet.npos : slash - start);
+        const size_t length = slash == std::string_view::npos ? sheet.npos : slash - start;
+        const std::string_view segment = sheet.substr(start, length);
         if (segment.empty() || segment == "." || segment == "..") fail("must not leave assets/sprites");
         if (slash == std::string_view::npos) return;
         start = slash + 1;

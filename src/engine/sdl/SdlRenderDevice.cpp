@@ -10,6 +10,8 @@
 namespace leapling {
 namespace {
 
+constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
+
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
 SDL_BlendMode SdlBlend(BlendMode blend) {
@@ -34,7 +36,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
 }
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(PixelSize size) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, kDrawingFormat);
     if (surface == nullptr) Fail("cannot make a " + std::to_string(size.w) + "x" + std::to_string(size.h) + " picture");
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
@@ -81,26 +83,34 @@ SDL_Texture* SdlRenderDevice::Get(TextureId texture) const {
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
     SDL_Surface* picture = IMG_Load(png.string().c_str());
-    if (picture == nullptr) throw RenderError("cannot load the picture " + png.generic_string() + ": " + IMG_GetError());
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, picture);
+    if (picture == nullptr) {
+        throw RenderError("cannot load the picture " + png.generic_string() + ": " + IMG_GetError());
+    }
+    // In the drawing format, the software renderer blends with its fast same-format loops.
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(picture, kDrawingFormat, 0);
     SDL_FreeSurface(picture);
+    if (converted == nullptr) Fail("cannot use the picture " + png.generic_string());
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, converted);
+    SDL_FreeSurface(converted);
     if (texture == nullptr) Fail("cannot use the picture " + png.generic_string());
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     return Keep(texture);
 }
 
 TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, size.w,
-                                             size.h);
+    std::vector<uint32_t> converted(pixels.size());
+    SDL_ConvertPixels(size.w, size.h, SDL_PIXELFORMAT_RGBA8888, pixels.data(), size.w * 4, kDrawingFormat,
+                      converted.data(), size.w * 4);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
     if (texture == nullptr) Fail("cannot make a texture");
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), size.w * 4);
+    SDL_UpdateTexture(texture, nullptr, converted.data(), size.w * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return Keep(texture);
 }
 
 TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size.w,
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_TARGET, size.w,
                                              size.h);
     if (texture == nullptr) Fail("cannot make a light map");
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

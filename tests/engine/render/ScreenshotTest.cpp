@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace leapling {
+namespace {
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = std::filesystem::temp_directory_path() /
+               ("leapling-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(work);
+    }
+    void TearDown() override { std::filesystem::remove_all(work); }
+
+    int Run(const std::string& arguments) {
+        const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene Gallery " + arguments +
+                                    " 2>" + (work / "stderr.txt").string();
+        const int status = std::system(command.c_str());
+        std::ifstream in(work / "stderr.txt");
+        std::ostringstream text;
+        text << in.rdbuf();
+        errors = text.str();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Width and height from the PNG's header chunk; {0, 0} when the file is not a PNG.
+    std::pair<int, int> PngSize(const std::filesystem::path& file) const {
+        std::ifstream in(file, std::ios::binary);
+        unsigned char header[24] = {};
+        in.read(reinterpret_cast<char*>(header), sizeof(header));
+        if (!in || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') return {0, 0};
+        auto big = [&](int at) {
+            return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+        };
+        return {big(16), big(20)};
+    }
+
+    std::filesystem::path work;
+    std::string errors;
+};
+
+TEST_F(ScreenshotTest, WritesThePngOfTheLastFrameAtTheAskedSize) {
+    ASSERT_EQ(Run("--frames 3 --screenshot " + (work / "shot.png").string()), 0) << errors;
+    EXPECT_EQ(PngSize(work / "shot.png"), std::make_pair(1280, 720));
+    ASSERT_EQ(Run("--frames 1 --size 64x48 --screenshot " + (work / "small.png").string()), 0) << errors;
+    EXPECT_EQ(PngSize(work / "small.png"), std::make_pair(64, 48));
+}
+
+TEST_F(ScreenshotTest, BadSizesAndUnwritableFilesAreReported) {
+    EXPECT_EQ(Run("--size 64 --screenshot " + (work / "a.png").string()), 2);
+    EXPECT_NE(errors.find("WIDTHxHEIGHT"), std::string::npos) << errors;
+    EXPECT_EQ(Run("--size 0x10 --screenshot " + (work / "a.png").string()), 2);
+    EXPECT_NE(errors.find("from 1 to 8192"), std::string::npos) << errors;
+    EXPECT_EQ(Run("--screenshot " + (work / "no/such/folder/a.png").string()), 1);
+    EXPECT_NE(errors.find("no/such/folder/a.png"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace leapling
