@@ -34,8 +34,10 @@ int RunWindow(const std::vector<std::string>& args) {
             options.scene = args[++i];
         } else if (args[i] == "--prefs" && hasValue) {
             options.prefsFile = args[++i];
+        } else if (args[i] == "--record" && hasValue) {
+            options.recordFile = args[++i];
         } else {
-            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE]\n"
+            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE]\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }

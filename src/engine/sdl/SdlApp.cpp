@@ -4,12 +4,15 @@
 #include "engine/Engine.h"
 #include "engine/LogRelay.h"
 #include "engine/SceneManager.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
+#include "engine/sdl/SdlInputTranslator.h"
 
 #include <SDL.h>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace leapling {
 namespace {
@@ -69,6 +72,11 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 
         LogRelay relay;
+        // Buttons by position (SDL's A is south), also on pads that print A on the east button.
+        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            relay(std::string("gamepads cannot be used: ") + SDL_GetError());
+        }
         EngineSetup setup;
         setup.assetsRoot = options.assetsRoot;
         setup.project = ProjectSettings::Load(options.assetsRoot / "project.json");
@@ -76,10 +84,15 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
                                                                                   : std::filesystem::path(options.prefsFile);
         setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
         setup.device.language = SystemLanguage();
-        setup.seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        const uint32_t seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());
+        setup.seed = seed;
         // Without a sound output the game runs silent (one log line says so).
         setup.openAudio = OpenAlDevice::Open;
+        // Outlives the engine, whose input it listens to.
+        std::optional<InputRecorder> recorder;
+        if (!options.recordFile.empty()) recorder.emplace(options.recordFile, seed);
         Engine engine(std::move(setup));
+        if (recorder) engine.GetInput().SetListener(&*recorder);
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
         WindowPresenter presenter(renderer.get());
@@ -91,10 +104,12 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
+        SdlInputTranslator translator;
         while (!engine.QuitRequested()) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) engine.RequestQuit();
+                translator.Translate(event, engine.GetInput());
             }
             const Uint64 now = SDL_GetPerformanceCounter();
             engine.RunFrame(static_cast<double>(now - last) / frequency);

@@ -11,6 +11,8 @@ struct SdlAppOptions {
     std::filesystem::path assetsRoot;
     std::string scene;      // empty: the project's start scene
     std::string prefsFile;  // empty: prefs.json in the platform's per-user data folder
+    // Not empty: every input event and frame time step are written there, as an input script.
+    std::string recordFile;
 };
 
 // The live game: a resizable window, the real clock, and the saved state in the per-user data folder.
