@@ -17,6 +17,15 @@ struct Affine2D {
     // Negative when the map mirrors, which turns a loop's winding around.
     float Determinant() const { return xAxis.x * yAxis.y - xAxis.y * yAxis.x; }
 
+    // The map back; a flattened map (a scale of 0) sends everything to its origin.
+    Affine2D Inverse() const {
+        const float determinant = Determinant();
+        const float scale = determinant == 0.0f ? 0.0f : 1.0f / determinant;
+        const Vector2 x{yAxis.y * scale, -xAxis.y * scale};
+        const Vector2 y{-yAxis.x * scale, xAxis.x * scale};
+        return {x, y, -(x * origin.x + y * origin.y)};
+    }
+
     bool NearlyEquals(const Affine2D& other, float tolerance) const {
         auto near = [tolerance](Vector2 a, Vector2 b) {
             return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;

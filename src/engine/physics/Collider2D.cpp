@@ -6,6 +6,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace leapling {
 
@@ -16,13 +17,11 @@ void Collider2D::AppendShapeValues(std::vector<float>& values) const {
 Bounds2D Collider2D::Bounds() {
     GetEngine().GetPhysics().Refresh();
     if (fixtures_.empty()) return {GetTransform().Position().XY(), {}};
+    const float far = std::numeric_limits<float>::max();
     b2AABB box;
-    bool first = true;
+    box.lowerBound.Set(far, far);
+    box.upperBound.Set(-far, -far);
     auto grow = [&](b2Vec2 point) {
-        if (first) {
-            box.lowerBound = box.upperBound = point;
-            first = false;
-        }
         box.lowerBound = b2Min(box.lowerBound, point);
         box.upperBound = b2Max(box.upperBound, point);
     };
@@ -49,6 +48,18 @@ Bounds2D Collider2D::Bounds() {
 bool Collider2D::ContainsPoint(Vector2 worldPoint) const {
     const b2Vec2 point(worldPoint.x, worldPoint.y);
     return std::any_of(fixtures_.begin(), fixtures_.end(), [&](const b2Fixture* f) { return f->TestPoint(point); });
+}
+
+Vector2 Collider2D::WorldToLocal(Vector2 worldPoint) const {
+    const b2Vec2 inBody = b2MulT(body_->GetTransform(), b2Vec2(worldPoint.x, worldPoint.y));
+    return fromBody_.Apply({inBody.x, inBody.y});
+}
+
+Vector2 Collider2D::LocalNormalToWorld(Vector2 localNormal) const {
+    // Normals take the inverse transpose of the map; the body only turns them.
+    const Vector2 inBody{Vector2::Dot(fromBody_.xAxis, localNormal), Vector2::Dot(fromBody_.yAxis, localNormal)};
+    const b2Vec2 world = b2Mul(body_->GetTransform().q, b2Vec2(inBody.x, inBody.y));
+    return Vector2{world.x, world.y}.Normalized();
 }
 
 void Collider2D::OnEnable() { GetEngine().GetPhysics().Add(*this); }

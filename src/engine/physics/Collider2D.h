@@ -6,8 +6,10 @@
 #include "engine/physics/Affine2D.h"
 #include "engine/physics/BodyPose.h"
 #include "engine/physics/Bounds2D.h"
+#include "engine/physics/RaycastHit.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class b2Body;
@@ -52,18 +54,28 @@ protected:
     virtual void BuildShapes(ShapeBuilder& shapes) = 0;
     // Every designer value the shapes depend on; a change rebuilds them at the next physics step.
     virtual void AppendShapeValues(std::vector<float>& values) const;
-    // Chain outlines only: a point deep inside touches no shape, so queries ask ContainsPoint instead.
+    // Outline colliders (chains) answer point and ray queries themselves, from their own data, instead of through
+    // their shapes: a point deep inside touches no chain, and a grid walk beats testing edge after edge.
     virtual bool IsOutline() const { return false; }
+    virtual std::optional<RaycastHit> CastOutline(Vector2 /*origin*/, Vector2 /*unit*/, float /*distance*/) {
+        return std::nullopt;
+    }
+    // A world point in the object's local space as the shapes were built, through the body (no transform walk),
+    // and a normal of that local space back in the world, unit length.
+    Vector2 WorldToLocal(Vector2 worldPoint) const;
+    Vector2 LocalNormalToWorld(Vector2 localNormal) const;
 
 private:
     friend class PhysicsWorld;
     friend class ShapeBuilder;
 
     std::vector<b2Fixture*> fixtures_;
+    std::vector<int> queryProxies_;     // per fixture, its leaf in the physics world's query tree (-1: chains)
     b2Body* body_ = nullptr;            // the body its fixtures are on, while in the world
     Rigidbody2D* rigidbody_ = nullptr;  // that body's component, nullptr for the collider's own static body
     BodyPose ownPose_;                  // where its own static body was last put
     Affine2D toBody_;                   // its object's local space in the body's space, as built
+    Affine2D fromBody_;                 // and back
     std::vector<float> builtValues_;
     int builtLayer_ = 0;
     uint64_t serial_ = 0;  // orders contact pairs the same way on every run

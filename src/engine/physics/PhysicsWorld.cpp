@@ -78,26 +78,17 @@ void MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
     pose = {transform.Position(), transform.Rotation(), angle};
 }
 
+// Callbacks for b2DynamicTree's queries, which call them by name.
 template <class Report>
-class QueryAdapter final : public b2QueryCallback {
-public:
-    explicit QueryAdapter(Report report) : report_(std::move(report)) {}
-    bool ReportFixture(b2Fixture* fixture) override { return report_(*fixture); }
-
-private:
-    Report report_;
+struct TreeQuery {
+    Report report;
+    bool QueryCallback(int32 proxy) { return report(proxy); }
 };
 
 template <class Report>
-class RayAdapter final : public b2RayCastCallback {
-public:
-    explicit RayAdapter(Report report) : report_(std::move(report)) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        return report_(*fixture, point, normal, fraction);
-    }
-
-private:
-    Report report_;
+struct TreeRay {
+    Report report;
+    float RayCastCallback(const b2RayCastInput& input, int32 proxy) { return report(input, proxy); }
 };
 
 }  // namespace
@@ -117,7 +108,8 @@ private:
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : engine_(engine),
       listener_(std::make_unique<StepListener>(*this)),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))) {
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      queryTree_(std::make_unique<b2DynamicTree>()) {
     const ProjectSettings& project = engine.GetProject();
     for (int a = 0; a < ProjectSettings::kLayerCount; ++a) {
         for (int b = 0; b < ProjectSettings::kLayerCount; ++b) {
@@ -304,6 +296,7 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
     collider.body_ = body;
     collider.rigidbody_ = owner;
     collider.toBody_ = ColliderToBody(collider, *body);
+    collider.fromBody_ = collider.toBody_.Inverse();
     collider.builtValues_.clear();
     collider.AppendShapeValues(collider.builtValues_);
     collider.builtLayer_ = collider.GetObject().Layer();
@@ -312,6 +305,10 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
     if (!shapes.Problem().empty()) {
         engine_.Log(collider.Type().name + " on '" + collider.GetObject().Name() + "': " + shapes.Problem());
     }
+    for (b2Fixture* fixture : collider.fixtures_) {
+        const bool chain = fixture->GetType() == b2Shape::e_chain;
+        collider.queryProxies_.push_back(chain ? -1 : queryTree_->CreateProxy(fixture->GetAABB(0), fixture));
+    }
     if (collider.IsOutline()) outlines_.push_back(&collider);
     if (owner != nullptr) ApplyMass(*owner);
 }
@@ -319,6 +316,10 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
 void PhysicsWorld::Teardown(Collider2D& collider) {
     b2Body* body = collider.body_;
     if (body == nullptr) return;
+    for (int proxy : collider.queryProxies_) {
+        if (proxy >= 0) queryTree_->DestroyProxy(proxy);
+    }
+    collider.queryProxies_.clear();
     // Box2D ends the touching contacts of each fixture it destroys, which records the end callbacks.
     for (b2Fixture* fixture : collider.fixtures_) body->DestroyFixture(fixture);
     collider.fixtures_.clear();
@@ -345,6 +346,7 @@ Affine2D PhysicsWorld::ColliderToBody(const Collider2D& collider, const b2Body& 
 
 void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
     if (body.body_ != nullptr && FollowTransform(*body.body_, body.pose_, body.GetTransform())) {
+        UpdateQueryProxies(*body.body_);
         body.frozenX_ = body.pose_.position.x;
         if (body.xLock_ != nullptr) LockX(body);  // held along the new line
     }
@@ -378,8 +380,9 @@ void PhysicsWorld::SyncIn() {
     }
     for (Collider2D* collider : colliders_) {
         if (!collider->IsInWorld()) continue;
-        if (collider->rigidbody_ == nullptr) {
-            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform());
+        if (collider->rigidbody_ == nullptr &&
+            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform())) {
+            UpdateQueryProxies(*collider->body_);
         }
         scratchValues_.clear();
         collider->AppendShapeValues(scratchValues_);
@@ -408,6 +411,19 @@ void PhysicsWorld::SyncOut() {
         body->velocity_ = FromBox2D(b.GetLinearVelocity());
         body->angularVelocity_ = b.GetAngularVelocity() * kDegreesPerRadian;
         MoveTransform(b, body->pose_, body->GetTransform());
+        if (b.IsAwake()) UpdateQueryProxies(b);
+    }
+}
+
+void PhysicsWorld::UpdateQueryProxies(b2Body& body) {
+    for (b2Fixture* fixture = body.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+        if (fixture->GetType() == b2Shape::e_chain) continue;
+        const Collider2D& collider = ColliderOf(*fixture);
+        for (size_t i = 0; i < collider.fixtures_.size(); ++i) {
+            if (collider.fixtures_[i] == fixture) {
+                queryTree_->MoveProxy(collider.queryProxies_[i], fixture->GetAABB(0), b2Vec2_zero);
+            }
+        }
     }
 }
 
@@ -562,23 +578,26 @@ bool PhysicsWorld::Accepts(const Collider2D& collider, int layerMask, bool hitTr
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
                                                 bool hitTriggers) {
-    std::vector<RaycastHit> hits = Cast(origin, direction, distance, layerMask, hitTriggers, false);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    // Ground and wall probes run many times a step: the scratch list saves an allocation each.
+    Cast(origin, direction, distance, layerMask, hitTriggers, false, rayHits_);
+    if (rayHits_.empty()) return std::nullopt;
+    return rayHits_.front();
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
                                                  bool hitTriggers) {
-    return Cast(origin, direction, distance, layerMask, hitTriggers, true);
+    std::vector<RaycastHit> hits;
+    Cast(origin, direction, distance, layerMask, hitTriggers, true, hits);
+    return hits;
 }
 
-std::vector<RaycastHit> PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                           bool hitTriggers, bool all) {
-    std::vector<RaycastHit> hits;
+void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int layerMask, bool hitTriggers, bool all,
+                        std::vector<RaycastHit>& hits) {
+    hits.clear();
     const float length = direction.Length();
     if (!Finite(origin) || !std::isfinite(length) || !(length > 1e-6f) || !std::isfinite(distance) ||
         !(distance >= 0.0f)) {
-        return hits;
+        return;
     }
     Refresh();
     const Vector2 unit = direction / length;
@@ -589,43 +608,61 @@ std::vector<RaycastHit> PhysicsWorld::Cast(Vector2 origin, Vector2 direction, fl
         if (!reported(collider)) hits.push_back({&collider, &collider.GetObject(), origin, -unit, 0.0f});
     };
 
+    auto fixtureOf = [this](int32 proxy) -> b2Fixture& {
+        return *static_cast<b2Fixture*>(queryTree_->GetUserData(proxy));
+    };
+
     // Box2D reports nothing for a ray that starts inside a shape, so the start point is tested on its own.
     const b2Vec2 start = ToBox2D(origin);
-    QueryAdapter query([&](b2Fixture& fixture) {
+    auto inside = [&](int32 proxy) {
+        b2Fixture& fixture = fixtureOf(proxy);
+        if (!fixture.TestPoint(start)) return true;
         Collider2D& collider = ColliderOf(fixture);
-        if (!collider.IsOutline() && Accepts(collider, layerMask, hitTriggers) && fixture.TestPoint(start)) {
-            startsInside(collider);
-            return all;
-        }
-        return true;
-    });
+        if (!Accepts(collider, layerMask, hitTriggers)) return true;
+        startsInside(collider);
+        return all;
+    };
+    TreeQuery<decltype(inside)> query{inside};
     b2AABB point;
     point.lowerBound = point.upperBound = start;
-    world_->QueryAABB(&query, point);
+    queryTree_->Query(&query, point);
     for (Collider2D* collider : outlines_) {
         if (!all && !hits.empty()) break;
         if (Accepts(*collider, layerMask, hitTriggers) && collider->ContainsPoint(origin)) startsInside(*collider);
     }
-    if ((!all && !hits.empty()) || distance == 0.0f) return hits;
+    if ((!all && !hits.empty()) || distance == 0.0f) return;
 
+    // In nearest-only mode the ray is shortened to each hit, so a later hit is always nearer.
     const size_t firstCrossing = hits.size();
-    RayAdapter ray([&](b2Fixture& fixture, const b2Vec2& at, const b2Vec2& normal, float fraction) {
-        Collider2D& collider = ColliderOf(fixture);
-        if (!Accepts(collider, layerMask, hitTriggers)) return -1.0f;  // not this one: go on as if it were not there
-        const RaycastHit hit{&collider, &collider.GetObject(), FromBox2D(at), FromBox2D(normal), fraction * distance};
-        if (all) {
+    auto keep = [&](const RaycastHit& hit) {
+        if (all || hits.size() == firstCrossing) {
             hits.push_back(hit);
-            return 1.0f;
-        }
-        // Box2D shortens the ray to each hit, so a later report is always nearer.
-        if (hits.size() == firstCrossing) {
-            hits.push_back(hit);
-        } else {
+        } else if (hit.distance < hits.back().distance) {
             hits.back() = hit;
         }
-        return fraction;
-    });
-    world_->RayCast(&ray, start, ToBox2D(origin + unit * distance));
+    };
+    b2RayCastInput input;
+    input.p1 = start;
+    input.p2 = ToBox2D(origin + unit * distance);
+    input.maxFraction = 1.0f;
+    auto cross = [&](const b2RayCastInput& clipped, int32 proxy) {
+        b2Fixture& fixture = fixtureOf(proxy);
+        Collider2D& collider = ColliderOf(fixture);
+        b2RayCastOutput output;
+        if (!Accepts(collider, layerMask, hitTriggers) || !fixture.RayCast(&output, clipped, 0)) {
+            return clipped.maxFraction;  // not this one: go on as if it were not there
+        }
+        const Vector2 at = origin + unit * (output.fraction * distance);
+        keep({&collider, &collider.GetObject(), at, FromBox2D(output.normal), output.fraction * distance});
+        return all ? clipped.maxFraction : output.fraction;
+    };
+    TreeRay<decltype(cross)> ray{cross};
+    queryTree_->RayCast(&ray, input);
+    for (Collider2D* collider : outlines_) {
+        if (!Accepts(*collider, layerMask, hitTriggers)) continue;
+        const float reach = !all && hits.size() > firstCrossing ? hits.back().distance : distance;
+        if (std::optional<RaycastHit> hit = collider->CastOutline(origin, unit, reach)) keep(*hit);
+    }
     if (all) {
         std::stable_sort(hits.begin(), hits.end(),
                          [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
@@ -637,7 +674,6 @@ std::vector<RaycastHit> PhysicsWorld::Cast(Vector2 origin, Vector2 direction, fl
         }
         hits.swap(nearest);
     }
-    return hits;
 }
 
 }  // namespace leapling

@@ -17,6 +17,7 @@
 
 class b2Body;
 class b2Contact;
+class b2DynamicTree;
 class b2Fixture;
 class b2World;
 
@@ -103,6 +104,7 @@ private:
     Affine2D ColliderToBody(const Collider2D& collider, const b2Body& body) const;
     void SyncIn();
     void SyncOut();
+    void UpdateQueryProxies(b2Body& body);
 
     bool FixturesCollide(const b2Fixture& a, const b2Fixture& b) const;
     void OnFixturesTouch(b2Contact& contact);
@@ -115,14 +117,16 @@ private:
     template <class Call>
     void DeliverToSide(const Side& side, Call call);
 
-    std::vector<RaycastHit> Cast(Vector2 origin, Vector2 direction, float distance, int layerMask, bool hitTriggers,
-                                 bool all);
+    void Cast(Vector2 origin, Vector2 direction, float distance, int layerMask, bool hitTriggers, bool all,
+              std::vector<RaycastHit>& hits);
     bool Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const;
 
     Engine& engine_;
     std::array<uint32_t, 32> layerMasks_{};  // bit b of [a]: layers a and b collide
     std::unique_ptr<StepListener> listener_;
     std::unique_ptr<b2World> world_;
+    // The non-chain shapes again, for queries: tile layers answer for themselves, so rays skip their many edges.
+    std::unique_ptr<b2DynamicTree> queryTree_;
     b2Body* anchor_ = nullptr;  // the static body that frozen bodies are held to
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
@@ -131,6 +135,7 @@ private:
     std::map<PairKey, Pair> pairs_;
     std::vector<PendingEvent> pending_;
     std::vector<float> scratchValues_;
+    std::vector<RaycastHit> rayHits_;
     uint64_t nextSerial_ = 1;
     uint64_t stepCount_ = 0;
     int busy_ = 0;  // inside Refresh or Step: end callbacks of removed colliders wait for the dispatch

@@ -5,6 +5,7 @@
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/TileOutlines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace leapling {
@@ -59,16 +60,82 @@ void TilemapCollider2D::AppendShapeValues(std::vector<float>& values) const {
     values.push_back(static_cast<float>(revision_));
 }
 
+bool TilemapCollider2D::SolidCell(int column, int row) const {
+    return column >= 0 && row >= 0 && column < width_ && row < height_ &&
+           solid_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] != 0;
+}
+
+Vector2 TilemapCollider2D::CellPoint(Vector2 worldPoint) const {
+    const Vector2 local = WorldToLocal(worldPoint) - offset;
+    return {local.x / tileSize_.x, local.y / tileSize_.y};
+}
+
 bool TilemapCollider2D::ContainsPoint(Vector2 worldPoint) const {
     if (!IsInWorld() || solid_.empty()) return false;
-    const Transform& transform = GetTransform();
-    const Vector3 local = transform.InverseTransformPoint({worldPoint.x, worldPoint.y, transform.Position().z});
-    const float column = std::floor((local.x - offset.x) / tileSize_.x);
-    const float row = std::floor((local.y - offset.y) / tileSize_.y);
-    if (!(column >= 0.0f && row >= 0.0f && column < static_cast<float>(width_) && row < static_cast<float>(height_))) {
+    const Vector2 cell = CellPoint(worldPoint);
+    // Compared as floats first, so a point far outside never overflows an int.
+    if (!(cell.x >= 0.0f && cell.y >= 0.0f && cell.x < static_cast<float>(width_) &&
+          cell.y < static_cast<float>(height_))) {
         return false;
     }
-    return solid_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] != 0;
+    return SolidCell(static_cast<int>(cell.x), static_cast<int>(cell.y));
+}
+
+std::optional<RaycastHit> TilemapCollider2D::CastOutline(Vector2 origin, Vector2 unit, float distance) {
+    if (!IsInWorld() || solid_.empty()) return std::nullopt;
+    // The map to cell space is affine, so the fraction s of the way along the ray is the same in both spaces.
+    const Vector2 start = CellPoint(origin);
+    const Vector2 delta = CellPoint(origin + unit * distance) - start;
+    const float starts[2] = {start.x, start.y};
+    const float deltas[2] = {delta.x, delta.y};
+    const float sizes[2] = {static_cast<float>(width_), static_cast<float>(height_)};
+
+    // Clip to the grid; `axis` is the one whose side was crossed last.
+    float enter = 0.0f;
+    float exit = 1.0f;
+    int axis = -1;
+    for (int a = 0; a < 2; ++a) {
+        if (deltas[a] == 0.0f) {
+            if (starts[a] < 0.0f || starts[a] >= sizes[a]) return std::nullopt;
+            continue;
+        }
+        float near = (0.0f - starts[a]) / deltas[a];
+        float far = (sizes[a] - starts[a]) / deltas[a];
+        if (near > far) std::swap(near, far);
+        if (near > enter) {
+            enter = near;
+            axis = a;
+        }
+        exit = std::min(exit, far);
+    }
+    if (enter > exit) return std::nullopt;
+
+    // Amanatides and Woo's walk from cell to cell.
+    int cell[2];
+    int step[2];
+    float next[2];
+    float across[2];
+    for (int a = 0; a < 2; ++a) {
+        const float at = starts[a] + deltas[a] * enter;
+        cell[a] = std::clamp(static_cast<int>(std::floor(at)), 0, static_cast<int>(sizes[a]) - 1);
+        step[a] = deltas[a] > 0.0f ? 1 : -1;
+        const float boundary = static_cast<float>(cell[a] + (step[a] > 0 ? 1 : 0));
+        next[a] = deltas[a] != 0.0f ? (boundary - starts[a]) / deltas[a] : INFINITY;
+        across[a] = deltas[a] != 0.0f ? std::abs(1.0f / deltas[a]) : INFINITY;
+    }
+    float at = enter;
+    while (!SolidCell(cell[0], cell[1])) {
+        axis = next[0] < next[1] ? 0 : 1;
+        at = next[axis];
+        if (at > exit) return std::nullopt;
+        cell[axis] += step[axis];
+        next[axis] += across[axis];
+    }
+    if (axis < 0) return std::nullopt;  // starts inside a solid cell: the containment test reports that
+    const Vector2 localNormal = axis == 0 ? Vector2{-static_cast<float>(step[0]), 0.0f}
+                                          : Vector2{0.0f, -static_cast<float>(step[1])};
+    return RaycastHit{this, &GetObject(), origin + unit * (at * distance), LocalNormalToWorld(localNormal),
+                      at * distance};
 }
 
 }  // namespace leapling

@@ -23,8 +23,14 @@ protected:
     void BuildShapes(ShapeBuilder& shapes) override;
     void AppendShapeValues(std::vector<float>& values) const override;
     bool IsOutline() const override { return true; }
+    // Walks the cells along the ray: the first solid cell entered is where the ray meets the outline.
+    std::optional<RaycastHit> CastOutline(Vector2 origin, Vector2 unit, float distance) override;
 
 private:
+    bool SolidCell(int column, int row) const;
+    // A world point in cell units: (0, 0) the bottom-left corner of the grid, one unit per tile.
+    Vector2 CellPoint(Vector2 worldPoint) const;
+
     // Solid cells bottom-up, as the outlines were made from.
     std::vector<uint8_t> solid_;
     int width_ = 0;

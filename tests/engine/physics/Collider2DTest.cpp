@@ -18,14 +18,6 @@ void ExpectBounds(const Bounds2D& bounds, Vector2 centre, Vector2 size) {
     EXPECT_NEAR(bounds.size.y, size.y, 1e-4f);
 }
 
-std::vector<std::string> Logs(Engine& engine) {
-    std::vector<std::string> logs;
-    for (const GameEvent& event : engine.GetEvents().Events()) {
-        if (event.type == "log") logs.push_back(event.name);
-    }
-    return logs;
-}
-
 struct PlacementCase {
     const char* name;
     Vector3 position;
@@ -125,8 +117,8 @@ TEST(Collider2DTest, ShapesBox2DCannotTakeAreReportedAndLeftOut) {
     engine->GetWorld().CreateObject("Line").AddComponent<PolygonCollider2D>().points = {{0, 0}, {1, 1}, {2, 2}};
     engine->GetWorld().CreateObject("Dot").AddComponent<CircleCollider2D>().radius = -1.0f;
     StepPhysics(*engine, 3);
-    const std::vector<std::string> logs = Logs(*engine);
-    ASSERT_EQ(logs.size(), 4u);  // once each, not once per step
+    const std::vector<std::string> logs = test::PhysicsLogs(*engine);
+    ASSERT_EQ(logs.size(), 4u) << ::testing::PrintToString(logs);  // once each, not once per step
     EXPECT_NE(logs[0].find("BoxCollider2D on 'Flat': size must be greater than 0"), std::string::npos) << logs[0];
     EXPECT_NE(logs[1].find("PolygonCollider2D on 'Bow': its edges cross each other"), std::string::npos) << logs[1];
     EXPECT_NE(logs[2].find("PolygonCollider2D on 'Line': needs at least 3 points"), std::string::npos) << logs[2];

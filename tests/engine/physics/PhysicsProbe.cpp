@@ -41,4 +41,14 @@ SceneObject& AddBox(Engine& engine, const std::string& name, const BoxSetup& set
     return object;
 }
 
+std::vector<std::string> PhysicsLogs(Engine& engine) {
+    std::vector<std::string> logs;
+    for (const GameEvent& event : engine.GetEvents().Events()) {
+        const std::string& line = event.name;
+        const bool physics = line.rfind("Rigidbody2D on", 0) == 0 || line.find("Collider2D on") != std::string::npos;
+        if (event.type == "log" && physics) logs.push_back(event.name);
+    }
+    return logs;
+}
+
 }  // namespace leapling::test

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace leapling::test {
 
@@ -58,5 +59,8 @@ struct BoxSetup {
 inline BoxSetup Box() { return {}; }
 
 SceneObject& AddBox(Engine& engine, const std::string& name, const BoxSetup& setup);
+
+// The log lines about bodies and colliders, in order.
+std::vector<std::string> PhysicsLogs(Engine& engine);
 
 }  // namespace leapling::test

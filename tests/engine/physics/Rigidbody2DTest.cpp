@@ -139,10 +139,7 @@ TEST(Rigidbody2DTest, ValuesBox2DCannotTakeAreReportedAndReplaced) {
     body.mass = -1.0f;
     body.drag = -5.0f;
     StepPhysics(*engine, 3);
-    std::vector<std::string> logs;
-    for (const GameEvent& event : engine->GetEvents().Events()) {
-        if (event.type == "log") logs.push_back(event.name);
-    }
+    const std::vector<std::string> logs = test::PhysicsLogs(*engine);
     ASSERT_EQ(logs.size(), 2u);  // once per bad value, not once per step
     EXPECT_NE(logs[0].find("Rigidbody2D on 'Crate': drag must be 0 or more"), std::string::npos) << logs[0];
     EXPECT_NE(logs[1].find("mass must be greater than 0, got -1"), std::string::npos) << logs[1];

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 namespace leapling {
 namespace {
@@ -135,15 +136,57 @@ TEST(TilemapCollider2DTest, TilesCollideWhereTheLayerOrTheirTilesetSaysSo) {
     EXPECT_EQ(tiles.GetComponent<TilemapCollider2D>()->OutlineCount(), 1);
 }
 
+TEST(TilemapCollider2DTest, RaysMeetTheTilesWhereTheyMeetTheSameCellsBuiltFromBoxes) {
+    const std::vector<std::string> rows = {"#..##.#", ".#...##", "###.#..", "#.#####"};
+    // The layer turned, scaled unevenly and moved; the boxes sit under a parent placed the same way.
+    auto place = [](Transform& transform) {
+        transform.SetPosition({3.0f, -2.0f, 0.0f});
+        transform.SetEulerAngles({0.0f, 0.0f, 30.0f});
+        transform.SetLocalScale({2.0f, 1.5f, 1.0f});
+    };
+    auto tiles = test::MakePhysicsEngine();
+    SceneObject& layer = AddTiles(*tiles, rows, true);
+    place(layer.GetTransform());
+    auto boxes = test::MakePhysicsEngine();
+    SceneObject& parent = boxes->GetWorld().CreateObject("Boxes");
+    place(parent.GetTransform());
+    for (size_t row = 0; row < rows.size(); ++row) {
+        for (size_t column = 0; column < rows[row].size(); ++column) {
+            if (rows[row][column] != '#') continue;
+            SceneObject& cell = boxes->GetWorld().CreateObject("Cell", &parent.GetTransform());
+            const float y = static_cast<float>(rows.size() - 1 - row) + 0.5f;
+            cell.GetTransform().SetLocalPosition({static_cast<float>(column) + 0.5f, y, 0.0f});
+            cell.AddComponent<BoxCollider2D>();
+        }
+    }
+
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> x(-6.0f, 20.0f);
+    std::uniform_real_distribution<float> y(-8.0f, 14.0f);
+    std::uniform_real_distribution<float> turn(0.0f, 6.2831853f);
+    int hits = 0;
+    for (int i = 0; i < 400; ++i) {
+        const Vector2 origin{x(random), y(random)};
+        const float angle = turn(random);
+        const Vector2 direction{std::cos(angle), std::sin(angle)};
+        auto fromTiles = tiles->GetPhysics().Raycast(origin, direction, 15.0f);
+        auto fromBoxes = boxes->GetPhysics().Raycast(origin, direction, 15.0f);
+        ASSERT_EQ(fromTiles.has_value(), fromBoxes.has_value()) << "ray " << i;
+        if (!fromTiles) continue;
+        ++hits;
+        EXPECT_NEAR(fromTiles->distance, fromBoxes->distance, 1e-3f) << "ray " << i;
+        EXPECT_NEAR(fromTiles->normal.x, fromBoxes->normal.x, 1e-3f) << "ray " << i;
+        EXPECT_NEAR(fromTiles->normal.y, fromBoxes->normal.y, 1e-3f) << "ray " << i;
+    }
+    EXPECT_GT(hits, 100);
+}
+
 TEST(TilemapCollider2DTest, WithoutATileLayerItSaysSo) {
     auto engine = test::MakePhysicsEngine();
     engine->GetWorld().CreateObject("Lonely").AddComponent<TilemapCollider2D>();
     StepPhysics(*engine);
-    const std::vector<GameEvent>& events = engine->GetEvents().Events();
-    const bool told = std::any_of(events.begin(), events.end(), [](const GameEvent& e) {
-        return e.type == "log" && e.name == "TilemapCollider2D on 'Lonely': needs a TileLayer on the same object";
-    });
-    EXPECT_TRUE(told);
+    EXPECT_EQ(test::PhysicsLogs(*engine),
+              std::vector<std::string>{"TilemapCollider2D on 'Lonely': needs a TileLayer on the same object"});
 }
 
 }  // namespace
