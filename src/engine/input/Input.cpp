@@ -155,6 +155,10 @@ T* Input::Find(std::vector<T>& items, std::string_view name, const char* what) {
     return nullptr;
 }
 
+bool Input::HasAxis(std::string_view name) const {
+    return std::any_of(axes_.begin(), axes_.end(), [&](const AxisState& axis) { return axis.binding.name == name; });
+}
+
 float Input::Axis(std::string_view name) {
     const AxisState* axis = Find(axes_, name, "axis");
     return axis != nullptr ? axis->smoothed : 0.0f;

@@ -45,6 +45,8 @@ public:
     // Named axes of the settings: smoothed, and raw (-1, 0 or 1 from keys and d-pad, the stick past its dead zone).
     float Axis(std::string_view name);
     float AxisRaw(std::string_view name);
+    // Whether the settings bind an axis of that name (asking does not log).
+    bool HasAxis(std::string_view name) const;
     // Named buttons: held, went down this frame, went up this frame.
     bool ButtonHeld(std::string_view name);
     bool ButtonDown(std::string_view name);

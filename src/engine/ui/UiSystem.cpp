@@ -107,7 +107,9 @@ void UiSystem::PointerUp(Vector2 screenPoint) {
 }
 
 void UiSystem::ReadInput(Input& input) {
-    const Vector2 axes{input.AxisRaw("Horizontal"), input.AxisRaw("Vertical")};
+    // Projects without these axes (tool scenes, tests) simply have no focus moves.
+    auto raw = [&input](const char* name) { return input.HasAxis(name) ? input.AxisRaw(name) : 0.0f; };
+    const Vector2 axes{raw("Horizontal"), raw("Vertical")};
     auto pushed = [](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
     if (pushed(axes.y, lastAxes_.y, 1.0f)) Navigate(NavigationDirection::Up);  // the axes point up
     if (pushed(axes.y, lastAxes_.y, -1.0f)) Navigate(NavigationDirection::Down);
