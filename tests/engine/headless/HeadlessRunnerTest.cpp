@@ -150,5 +150,46 @@ TEST_F(HeadlessRunnerTest, TheReportShowsOverriddenFieldsReferencesAndTheHub) {
     EXPECT_EQ(report["objects"]["Second"]["position"], Json::parse("[3.0, 3.0, 0.0]"));
 }
 
+TEST_F(HeadlessRunnerTest, TheSameScriptTwiceGivesByteIdenticalReports) {
+    const std::filesystem::path script = work / "script.txt";
+    std::ofstream(script) << "fps 30\nseed 11\n@0 down key Right\n@3 tap key Space\n@4 axis pad leftx -0.5\n"
+                             "@5 touch 1 down 0.1 0.8\n@6 touch 1 up\n@7 click 0.5 0.5\n@8 dt 0.0123\n"
+                             "@9 up key Right\n";
+    const std::string arguments = "--scene " + (kScenes / "Plain.tmj").string() + " --input " + script.string() +
+                                  " --gamepad --track Marker";
+    ASSERT_EQ(Run(arguments + " --report " + (work / "first.json").string()), 0) << errors;
+    ASSERT_EQ(Run(arguments + " --report " + (work / "second.json").string()), 0) << errors;
+    const std::string first = ReadFile(work / "first.json");
+    EXPECT_EQ(first, ReadFile(work / "second.json"));
+    EXPECT_EQ(Json::parse(first)["frame"], 10) << "a script runs to its last event unless told otherwise";
+}
+
+TEST_F(HeadlessRunnerTest, BadInputScriptsFailNamingTheLine) {
+    struct Case {
+        std::string script;
+        std::string extra;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"@0 down key Space\n@5 jump key Space\n", "", "script.txt:2: unknown verb \"jump\""},
+        {"# keys\n@0 down key Spacebar\n", "", "script.txt:2: unknown key \"Spacebar\""},
+        {"@0 down stick 1\n", "", "script.txt:1: unknown device \"stick\""},
+        {"@0 touch 1 down 0.5 lots\n", "", "script.txt:1: bad number \"lots\""},
+        {"@9 down key A\n@3 up key A\n", "", "script.txt:2: frame 3 comes after frame 9"},
+        {"@0 down pad 0\n", "", "script.txt:1: gamepad pad is not connected"},
+        {"@0 down pad 0\n", " --gamepad --frames many", "--frames needs a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::ofstream(work / "script.txt") << c.script;
+        EXPECT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --input " + (work / "script.txt").string() +
+                      c.extra),
+                  c.extra.empty() ? 1 : 2);
+        EXPECT_THAT(errors, HasSubstr(c.message));
+    }
+    EXPECT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --input " + (work / "none.txt").string()), 1);
+    EXPECT_THAT(errors, HasSubstr("none.txt: file not found"));
+}
+
 }  // namespace
 }  // namespace leapling
