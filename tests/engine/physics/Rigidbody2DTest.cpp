@@ -1,7 +1,13 @@
+#include "engine/ContentError.h"
+#include "engine/ContentLibrary.h"
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
 
 namespace leapling {
 namespace {
@@ -145,6 +151,34 @@ TEST(Rigidbody2DTest, ValuesBox2DCannotTakeAreReportedAndReplaced) {
     EXPECT_NE(logs[1].find("mass must be greater than 0, got -1"), std::string::npos) << logs[1];
     body.AddImpulse({3.0f, 0.0f});
     EXPECT_FLOAT_EQ(body.Velocity().x, 3.0f);  // a mass of 1
+}
+
+TEST(Rigidbody2DTest, PrefabsNameTheBodyTypeAndReportsShowIt) {
+    test::TestEngineOptions options;
+    options.assetsRoot = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    auto engine = test::MakeEngine(std::move(options));
+    SceneObject& lift = engine->Instantiate(engine->GetContent().GetPrefab("Lift"), {0, 0, 0}, Quaternion());
+    auto& body = *lift.GetComponent<Rigidbody2D>();
+    EXPECT_EQ(body.bodyType, BodyType::Kinematic);
+    EXPECT_EQ(body.mass, 3.0f);
+    body.SetVelocity({0, 1});
+    StepPhysics(*engine);
+    nlohmann::json report;
+    for (const FieldInfo& field : body.Type().fields) field.write(body, report[field.name]);
+    EXPECT_EQ(report["bodyType"], "kinematic");
+    EXPECT_FLOAT_EQ(report["velocity"][1].get<float>(), 1.0f);
+    auto hit = engine->GetPhysics().Raycast({0, 5}, {0, -1}, 10.0f, engine->GetPhysics().LayerMask({"Ground"}));
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, kStep + 0.25f, 1e-5f);
+
+    try {
+        engine->GetContent().GetPrefab("BadLift");
+        ADD_FAILURE() << "a misspelt body type loaded";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("bodyType"));
+        const char* expected = R"(expected one of "dynamic", "kinematic", "static", got "dinamic")";
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(expected));
+    }
 }
 
 }  // namespace
