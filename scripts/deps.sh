@@ -25,7 +25,7 @@ leapling_install_packages() {
 }
 
 # The compiler, build tools and libraries of the game itself.
-LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev libbox2d-dev
-                         libopenal-dev libsndfile1-dev)
+LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev
+                         libsdl2-ttf-dev libbox2d-dev libopenal-dev libsndfile1-dev)
 # What the tests need on top.
 LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev)

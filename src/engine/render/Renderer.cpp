@@ -9,6 +9,11 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/RenderPoseSource.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,6 +98,8 @@ PixelSize Renderer::LightMapSize(PixelSize output) const {
 void Renderer::Draw(World& world) {
     const PixelSize output = device_.OutputSize();
     screen_ = {static_cast<float>(output.w), static_cast<float>(output.h)};
+    // Widgets lay themselves out for the screen being drawn.
+    engine_.GetUi().SetScreenSize(screen_);
     device_.SetTarget(kNoTexture);
     const Camera* camera = Camera::Main(world);
     if (camera == nullptr) {
@@ -123,6 +130,7 @@ void Renderer::Draw(World& world) {
         }
         DrawLights(world, *camera);
     }
+    DrawInterface(world);
     if (overlay_) overlay_(device_);
 }
 
@@ -293,6 +301,43 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
     }
     device_.SetTarget(kNoTexture);
     device_.DrawQuad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+}
+
+void Renderer::DrawInterface(World& world) {
+    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Canvas* canvas : canvases) {
+        if (canvas->IsEnabled()) DrawWidgets(canvas->GetTransform());
+    }
+}
+
+void Renderer::DrawWidgets(const Transform& transform) {
+    const SceneObject& object = transform.Owner();
+    if (!object.IsActiveInHierarchy()) return;
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (rect != nullptr) {
+        const RectTransform::Rect area = rect->ScreenRect();
+        if (const Image* image = object.GetComponent<Image>(); image != nullptr && image->IsEnabled()) {
+            device_.FillRect({area.x, area.y}, {area.width, area.height}, image->color);
+        }
+        const Text* label = object.GetComponent<Text>();
+        if (label != nullptr && label->IsEnabled() && !label->text.empty()) {
+            const std::filesystem::path font = engine_.GetContent().AssetsRoot() / "fonts" / (label->font + ".ttf");
+            const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize * rect->CanvasScale())));
+            try {
+                const PixelSize size = device_.MeasureText(font, pixelSize, label->text);
+                float x = area.x;
+                if (label->alignment == Text::Alignment::Center) x += (area.width - static_cast<float>(size.w)) * 0.5f;
+                if (label->alignment == Text::Alignment::Right) x += area.width - static_cast<float>(size.w);
+                const float y = area.y + (area.height - static_cast<float>(size.h)) * 0.5f;
+                device_.DrawText({font, pixelSize, label->text, {std::round(x), std::round(y)}, label->color});
+            } catch (const RenderError& error) {
+                Report(error.what());
+            }
+        }
+    }
+    for (const Transform* child : transform.Children()) DrawWidgets(*child);
 }
 
 }  // namespace leapling

@@ -23,8 +23,9 @@ class Transform;
 class World;
 
 // Draws a world through a render device: the main camera's background, then sprites, tile layers and particle
-// effects by sorting order (ties in creation order), then the light map multiplied over them, then the overlay
-// (the interface) in screen pixels. Pictures that cannot be loaded are reported once in the log and not drawn.
+// effects by sorting order (ties in creation order), then the light map multiplied over them, then the interface
+// and the overlay // in screen pixels: the canvases by sorting order, each one's images and texts parents first, then its children
+// in order. Pictures that cannot be loaded are reported once in the log and not drawn.
 class Renderer final : public FramePresenter {
 public:
     Renderer(Engine& engine, RenderDevice& device);
@@ -62,6 +63,8 @@ private:
     void DrawTiles(const TileLayer& layer, const Camera& camera);
     void DrawParticles(const ParticleEmitter& emitter, const Camera& camera);
     void DrawLights(World& world, const Camera& camera);
+    void DrawInterface(World& world);
+    void DrawWidgets(const Transform& transform);
 
     Engine& engine_;
     RenderDevice& device_;

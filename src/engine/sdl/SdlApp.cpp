@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/LogRelay.h"
 #include "engine/SceneManager.h"
+#include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
 #include "engine/sdl/SdlInputTranslator.h"
@@ -22,19 +23,6 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
 
-// Until sprites and tile drawing exist the window shows the backdrop colour of the play field.
-class WindowPresenter final : public FramePresenter {
-public:
-    explicit WindowPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
-    void Present(World&) override {
-        SDL_SetRenderDrawColor(renderer_, 0x1d, 0x23, 0x33, 0xff);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
-    }
-
-private:
-    SDL_Renderer* renderer_;
-};
 
 std::filesystem::path DefaultPrefsFile() {
     char* folder = SDL_GetPrefPath("Leapling", "Leapling");
@@ -95,8 +83,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (recorder) engine.GetInput().SetListener(&*recorder);
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
-        WindowPresenter presenter(renderer.get());
-        engine.SetPresenter(&presenter);
+        SdlWindowDisplay display(engine, window.get(), renderer.get());
 
         const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;
         if (scene.empty()) throw ContentError("assets/project.json: no \"startScene\" and no --scene given");
@@ -109,8 +96,10 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
                 if (event.type == SDL_QUIT) engine.RequestQuit();
+                display.HandleEvent(event);
                 translator.Translate(event, engine.GetInput());
             }
+            display.PaceFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
             engine.RunFrame(static_cast<double>(now - last) / frequency);
             last = now;

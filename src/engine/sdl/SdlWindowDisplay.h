@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/sdl/SdlRenderDevice.h"
+
+#include <cstdint>
+
+struct SDL_Renderer;
+struct SDL_Window;
+union SDL_Event;
+
+namespace leapling {
+
+class Engine;
+
+// What the window shows and how fast: draws each frame through the renderer, toggles fullscreen on F11 and
+// Alt+Enter, applies the graphics settings' vertical sync, and holds frames to the target frame rate when vertical
+// sync is off. It reports the display's refresh rate and each frame's real length back to the settings.
+class SdlWindowDisplay {
+public:
+    // Becomes the engine's presenter.
+    SdlWindowDisplay(Engine& engine, SDL_Window* window, SDL_Renderer* renderer);
+    SdlWindowDisplay(const SdlWindowDisplay&) = delete;
+    SdlWindowDisplay& operator=(const SdlWindowDisplay&) = delete;
+    ~SdlWindowDisplay();
+
+    Renderer& GetRenderer() { return renderer_; }
+    void HandleEvent(const SDL_Event& event);
+    // Called once a frame before its time step is measured: waits out the rest of the frame when limiting.
+    void PaceFrame();
+
+private:
+    void ApplySettings();
+
+    Engine& engine_;
+    SDL_Window* window_;
+    SDL_Renderer* sdlRenderer_;
+    SdlRenderDevice device_;
+    Renderer renderer_;
+    bool vsyncApplied_ = true;
+    uint64_t frameStart_ = 0;
+};
+
+}  // namespace leapling
