@@ -4,6 +4,7 @@
 #include "engine/JsonFile.h"
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -47,6 +48,13 @@ float ReadFloat(const Json& value) {
     return static_cast<float>(number);
 }
 
+// Scalars read through here hold no references.
+class NoContext final : public FieldContext {
+public:
+    SceneObject* ResolveObject(const Json&) override { return nullptr; }
+    std::string TypeName(std::type_index type) const override { return type.name(); }
+};
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -56,17 +64,22 @@ int HexDigit(char c) {
 
 }  // namespace
 
+bool IsInt(const Json& value) {
+    if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    if (!value.is_number_integer()) return false;
+    const int64_t whole = value.get<int64_t>();
+    return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max();
+}
+
 void Read(const Json& value, bool& out, FieldContext&) {
     if (!value.is_boolean()) Expected("true or false", value);
     out = value.get<bool>();
 }
 
 void Read(const Json& value, int& out, FieldContext&) {
-    if (!value.is_number_integer() || value.get<int64_t>() < std::numeric_limits<int>::min() ||
-        value.get<int64_t>() > std::numeric_limits<int>::max()) {
-        Expected("a whole number", value);
-    }
-    out = static_cast<int>(value.get<int64_t>());
+    if (!value.is_number_integer()) Expected("a whole number", value);
+    if (!IsInt(value)) Expected("a whole number within the range of an int", value);
+    out = value.get<int>();
 }
 
 void Read(const Json& value, float& out, FieldContext&) { out = ReadFloat(value); }
@@ -156,6 +169,7 @@ void Write(Json& out, const Color& value) {
 }
 
 void Write(Json& out, const Ref<SceneObject>& value) { WriteObjectName(out, value.Get()); }
+void Write(Json& out, const Sprite& value) { out = value.Text(); }
 
 void Read(const Json& value, std::shared_ptr<const AudioClip>& out, FieldContext& context) {
     if (value.is_null()) {
@@ -173,7 +187,63 @@ void Read(const Json& value, std::shared_ptr<const AudioClip>& out, FieldContext
 void Write(Json& out, const std::shared_ptr<const AudioClip>& value) {
     out = value ? Json(value->Name()) : Json(nullptr);
 }
-void Write(Json& out, const Sprite& value) { out = value.Text(); }
+
+void Read(const Json& value, MethodArg& out, FieldContext&) {
+    if (value.is_null()) {
+        out = std::monostate{};
+    } else if (value.is_boolean()) {
+        out = value.get<bool>();
+    } else if (value.is_number_integer()) {
+        int whole = 0;
+        NoContext context;
+        Read(value, whole, context);
+        out = whole;
+    } else if (value.is_number()) {
+        out = ReadFloat(value);
+    } else if (value.is_string()) {
+        out = value.get<std::string>();
+    } else {
+        Expected("null, a bool, a number or a string", value);
+    }
+}
+
+void Write(Json& out, const MethodArg& value) {
+    std::visit(
+        [&out](const auto& argument) {
+            using T = std::decay_t<decltype(argument)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                out = nullptr;
+            } else {
+                Write(out, argument);
+            }
+        },
+        value);
+}
+
+void RequireObject(const Json& value) {
+    if (!value.is_object()) Expected("an object", value);
+}
+
+const Json* FindMember(const Json& value, const char* name) {
+    const auto it = value.find(name);
+    return it == value.end() ? nullptr : &*it;
+}
+
+Json& MemberSlot(Json& out, const char* name) {
+    if (!out.is_object()) out = Json::object();
+    return out[name];
+}
+
+void RequireOnlyMembers(const Json& value, const std::vector<const char*>& names) {
+    for (const auto& item : value.items()) {
+        const std::string& key = item.key();
+        if (std::none_of(names.begin(), names.end(), [&](const char* name) { return key == name; })) {
+            std::string known;
+            for (const char* name : names) known += (known.empty() ? "" : ", ") + std::string(name);
+            throw FieldError("unknown member \"" + key + "\" (members: " + known + ")");
+        }
+    }
+}
 
 size_t RequireArray(const Json& value) {
     if (!value.is_array()) Expected("a list", value);

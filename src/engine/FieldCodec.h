@@ -74,11 +74,35 @@ void Write(Json& out, const Vector2& value);
 void Write(Json& out, const Vector3& value);
 void Write(Json& out, const Color& value);
 void Write(Json& out, const Ref<SceneObject>& value);
+void Write(Json& out, const Sprite& value);
+
 // A sound clip by name ("Jump"), or null for none.
 void Read(const Json& value, std::shared_ptr<const AudioClip>& out, FieldContext& context);
 void Write(Json& out, const std::shared_ptr<const AudioClip>& value);
-void Write(Json& out, const Sprite& value);
+// A method's argument in content: null, a bool, a number or a string.
+void Read(const Json& value, MethodArg& out, FieldContext& context);
+void Write(Json& out, const MethodArg& value);
 
+// Records: small designer structs read from JSON objects, member by member. A record type lists its members in
+//     template <class Fields> static void Reflect(Fields& fields) { fields.Field("name", &Record::name); }
+template <class R>
+class RecordReader;
+template <class R>
+concept Record = requires(RecordReader<R>& reader) { R::Reflect(reader); };
+template <Record R>
+void Read(const Json& value, R& out, FieldContext& context);
+template <Record R>
+void Write(Json& out, const R& value);
+
+// A JSON whole number that fits an int (huge ones must not wrap into small ones).
+bool IsInt(const Json& value);
+
+// Object access for the record codecs below, kept out of line.
+void RequireObject(const Json& value);
+const Json* FindMember(const Json& value, const char* name);
+Json& MemberSlot(Json& out, const char* name);
+// Fails on a key that is none of `names`, so a misspelt member is an error rather than a silent default.
+void RequireOnlyMembers(const Json& value, const std::vector<const char*>& names);
 
 // Array access for the list codecs below, kept out of line.
 size_t RequireArray(const Json& value);
@@ -141,6 +165,65 @@ template <class E>
     requires std::is_enum_v<E>
 void Write(Json& out, E value) {
     Write(out, std::string(EnumNames<E>::names.at(static_cast<size_t>(value))));
+}
+
+template <class R>
+class RecordReader {
+public:
+    RecordReader(const Json& value, R& record, FieldContext& context)
+        : value_(value), record_(record), context_(context) {}
+
+    template <class T>
+    RecordReader& Field(const char* name, T R::*member) {
+        names_.push_back(name);
+        if (const Json* item = FindMember(value_, name)) {
+            try {
+                Read(*item, record_.*member, context_);
+            } catch (const FieldError& error) {
+                throw FieldError(std::string(name) + ": " + error.what());
+            }
+        }
+        return *this;
+    }
+    const std::vector<const char*>& Names() const { return names_; }
+
+private:
+    const Json& value_;
+    R& record_;
+    FieldContext& context_;
+    std::vector<const char*> names_;
+};
+
+template <class R>
+class RecordWriter {
+public:
+    RecordWriter(Json& out, const R& record) : out_(out), record_(record) {}
+
+    template <class T>
+    RecordWriter& Field(const char* name, T R::*member) {
+        Write(MemberSlot(out_, name), record_.*member);
+        return *this;
+    }
+
+private:
+    Json& out_;
+    const R& record_;
+};
+
+template <Record R>
+void Read(const Json& value, R& out, FieldContext& context) {
+    RequireObject(value);
+    R record;
+    RecordReader<R> reader(value, record, context);
+    R::Reflect(reader);
+    RequireOnlyMembers(value, reader.Names());
+    out = std::move(record);
+}
+
+template <Record R>
+void Write(Json& out, const R& value) {
+    RecordWriter<R> writer(out, value);
+    R::Reflect(writer);
 }
 
 }  // namespace codec

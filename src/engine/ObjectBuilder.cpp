@@ -105,7 +105,7 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
             object.SetTag(value.get<std::string>());
         } else if (key == "layer") {
             const int layer = value.is_string() ? project.LayerIndex(value.get<std::string>())
-                              : value.is_number_integer() ? value.get<int>()
+                              : codec::IsInt(value)       ? value.get<int>()
                                                           : -1;
             if (layer < 0 || layer >= ProjectSettings::kLayerCount) {
                 throw ContentError(file, label, key, DescribeJson(value) + " is not a layer of assets/project.json");
@@ -264,8 +264,7 @@ SceneObject* ObjectBuilder::ResolveObject(const Json& reference) {
         if (found == nullptr) throw FieldError("no object at path '" + path + "' under " + scope.Name());
         return &found->Owner();
     }
-    if (reference.is_object() && reference.size() == 1 && reference.contains("id") &&
-        reference["id"].is_number_integer()) {
+    if (reference.is_object() && reference.size() == 1 && reference.contains("id") && codec::IsInt(reference["id"])) {
         const int id = reference["id"].get<int>();
         if (id == 0) return nullptr;
         if (objectIds_ != nullptr) {

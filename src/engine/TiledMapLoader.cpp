@@ -3,6 +3,7 @@
 #include "engine/ContentError.h"
 #include "engine/ContentLibrary.h"
 #include "engine/Engine.h"
+#include "engine/FieldCodec.h"
 #include "engine/JsonFile.h"
 #include "engine/ObjectBuilder.h"
 #include "engine/TileLayer.h"
@@ -86,7 +87,7 @@ Json PropertyValue(const Json& property, const MapReader& reader, const std::str
     const std::string type = reader.String(property, "type", where);
     const Json& value = reader.Member(property, "value", where);
     if (type == "object") {
-        if (!value.is_number_integer()) reader.Fail(where, "an object property must hold an object id");
+        if (!codec::IsInt(value)) reader.Fail(where, "an object property must hold an object id");
         return Json{{"id", value.get<int>()}};
     }
     if (type == "int" && !value.is_number_integer()) reader.Fail(where, "an int property must hold a whole number");

@@ -34,7 +34,8 @@ public:
 
     void RequireKeys(const Json& node, const std::string& where, std::initializer_list<const char*> allowed) const {
         if (!node.is_object()) Fail(where, "expected a JSON object, got " + DescribeJson(node));
-        for (const auto& [key, value] : node.items()) {
+        for (const auto& item : node.items()) {
+            const std::string& key = item.key();
             if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; })) {
                 Fail(where, "unknown key \"" + key + "\"");
             }
