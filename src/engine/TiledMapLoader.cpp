@@ -7,6 +7,7 @@
 #include "engine/JsonFile.h"
 #include "engine/ObjectBuilder.h"
 #include "engine/TileLayer.h"
+#include "engine/physics/TilemapCollider2D.h"
 #include "engine/Tileset.h"
 
 #include <cmath>
@@ -348,6 +349,8 @@ private:
             }
         }
         tiles.SetTiles(width, height, tileSize, std::move(gids), tilesets_);
+        // Blocking cells (the layer's or their tileset's "collides") become merged outlines; none, no shapes.
+        object.AddComponent<TilemapCollider2D>();
         ApplyProperties(object, ReadProperties(layer, reader_, where), where);
     }
 
