@@ -1,4 +1,5 @@
 #include "engine/SceneManager.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"
 
