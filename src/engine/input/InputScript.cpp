@@ -84,8 +84,13 @@ public:
             result.seed = Number<uint32_t>(1, "seed");
             ExpectEnd(2);
         } else if (first.starts_with('@')) {
+            // A bound far beyond any run keeps "the next frame" of a tap a frame number too.
+            constexpr int64_t kLastFrame = 1'000'000'000'000;
             const std::optional<int64_t> frame = ParseNumber<int64_t>(first.substr(1));
-            if (!frame || *frame < 0) Fail("\"" + std::string(first) + "\" is not a frame number (@0, @1, ...)");
+            if (!frame || *frame < 0 || *frame > kLastFrame) {
+                Fail("\"" + std::string(first) + "\" is not a frame number (@0, @1, ... up to @" +
+                     std::to_string(kLastFrame) + ")");
+            }
             result.frame = *frame;
             ReadEvent(result);
         } else {

@@ -101,6 +101,7 @@ TEST(InputScriptTest, MistakesNameTheLineAndWhatIsWrong) {
         {"@20 down key A\n@10 up key A", "s.txt:2: frame 10 comes after frame 20"},
         {"@x down key A", "s.txt:1: \"@x\" is not a frame number"},
         {"@-1 down key A", "s.txt:1: \"@-1\" is not a frame number"},
+        {"@9223372036854775807 tap key A", "s.txt:1: \"@9223372036854775807\" is not a frame number"},
         {"@0 up pad 1 2", "s.txt:1: unexpected \"2\" at the end of the line"},
         {"fps 0", "s.txt:1: the frame rate must be greater than 0"},
         {"fps 60\nfps 30", "s.txt:2: a second fps line"},
