@@ -319,7 +319,14 @@ void Renderer::DrawWidgets(const Transform& transform) {
     if (rect != nullptr) {
         const RectTransform::Rect area = rect->ScreenRect();
         if (const Image* image = object.GetComponent<Image>(); image != nullptr && image->IsEnabled()) {
-            device_.FillRect({area.x, area.y}, {area.width, area.height}, image->color);
+            const ResolvedSprite* picture = image->sprite.IsEmpty() ? nullptr : Resolve(image->sprite);
+            const Vector2 size{area.width, area.height};
+            if (picture != nullptr) {
+                device_.DrawQuad({picture->texture, picture->source, Vector2{area.x, area.y} + size * 0.5f, size, 0.0f,
+                                  false, false, image->color});
+            } else {
+                device_.FillRect({area.x, area.y}, size, image->color);
+            }
         }
         const Text* label = object.GetComponent<Text>();
         if (label != nullptr && label->IsEnabled() && !label->text.empty()) {

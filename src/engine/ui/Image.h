@@ -3,15 +3,17 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/TypeBuilder.h"
+#include "engine/render/Sprite.h"
 
 namespace leapling {
 
-// A picture or a plain coloured rectangle filling its RectTransform.
+// A picture stretched over its RectTransform and tinted by its colour, or a plain coloured rectangle without one.
 class Image : public Component {
 public:
+    Sprite sprite;
     Color color{1, 1, 1, 1};
 
-    static void Reflect(TypeBuilder<Image>& type) { type.Field("color", &Image::color); }
+    static void Reflect(TypeBuilder<Image>& type) { type.Field("sprite", &Image::sprite).Field("color", &Image::color); }
 };
 
 }  // namespace leapling

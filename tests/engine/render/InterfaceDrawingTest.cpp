@@ -47,6 +47,17 @@ TEST_F(InterfaceDrawingTest, ImagesFillTheirRectanglesOverTheSceneChildrenOnTop)
     EXPECT_EQ(Pixel(15, 15), kBlue);
 }
 
+TEST_F(InterfaceDrawingTest, ImagesWithAPictureStretchItOverTheirRectangle) {
+    Image& image = Widget("Icon", {8, 8}, {8, 8}).AddComponent<Image>();
+    image.sprite = Sprite("test/quad");  // 4x4: red, green over blue, white
+    Draw();
+    EXPECT_EQ(Pixel(9, 9), kRed);
+    EXPECT_EQ(Pixel(14, 9), kGreen);
+    EXPECT_EQ(Pixel(9, 14), kBlue);
+    EXPECT_EQ(Pixel(14, 14), kWhite);
+    EXPECT_EQ(Pixel(16, 16), kBlack);
+}
+
 TEST_F(InterfaceDrawingTest, TextIsDrawnInsideItsRectangleInItsColour) {
     auto& label = Widget("Label", {0, 8}, {32, 16}).AddComponent<Text>();
     label.text = "ÁÊ";
