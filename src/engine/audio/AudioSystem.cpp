@@ -96,7 +96,10 @@ VoiceSettings AudioSystem::Mix(const AudioSource& source) const {
     float pan = 0.0f;
     if (const AudioListener* listener = ActiveListener()) {
         const Transform& ear = listener->GetTransform();
-        const Vector3 offset = source.GetTransform().Position() - ear.Position();
+        // Distances are taken in the play plane: the camera stands back from it, and its depth must not mute
+        // the sounds right in front of it.
+        Vector3 offset = source.GetTransform().Position() - ear.Position();
+        offset.z = 0.0f;
         const float distance = offset.Length();
         positional = LinearRollOff(distance, source.minDistance, source.maxDistance);
         // Spread widens the source over the stereo field: 0 is a point, 360 degrees is everywhere at once.

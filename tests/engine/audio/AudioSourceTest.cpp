@@ -58,7 +58,8 @@ TEST_F(AudioSourceTest, PositionalGainFallsLinearlyFromMinimumToMaximumDistanceB
         float gain;
         float pan;
     };
-    // Volume 0.8, minimum distance 2, maximum 12, listener at the origin.
+    // Volume 0.8, minimum distance 2, maximum 12, listener 10 back from the origin as a camera stands: only
+    // the distance in the play plane counts.
     const Case cases[] = {
         {"inside the minimum", 1, 1, 0.8f, 1},
         {"at the minimum", 2, 1, 0.8f, 1},
@@ -73,7 +74,7 @@ TEST_F(AudioSourceTest, PositionalGainFallsLinearlyFromMinimumToMaximumDistanceB
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine = test::MakeEngine();
-        AddListener({0, 0, 0});
+        AddListener({0, 0, -10});
         AudioSource& source = AddSource("Beep", {c.x, 0, 0});
         source.volume = 0.8f;
         source.minDistance = 2;
