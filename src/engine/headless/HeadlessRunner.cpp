@@ -11,6 +11,7 @@
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <set>
 
 namespace leapling {
 
@@ -18,10 +19,9 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
                 const OffscreenDeviceFactory& makeDevice) {
     try {
         std::optional<InputScript> script;
-        if (!options.inputFile.empty()) {
-            script = InputScript::Load(options.inputFile);
-            script->CheckGamepads(options.gamepad);
-        }
+        if (!options.inputFile.empty()) script = InputScript::Load(options.inputFile);
+        std::set<int> pads = script ? script->PadsPluggedInFromStart() : std::set<int>{};
+        if (options.gamepad) pads.insert(0);
         // The command line wins over the script, the script over the defaults.
         const double fps = options.fps.value_or(script ? script->Fps().value_or(60.0) : 60.0);
         const uint32_t seed = options.seed.value_or(script ? script->Seed().value_or(0) : 0);
@@ -45,7 +45,10 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
 
         Input& input = engine.GetInput();
-        if (options.gamepad) input.Feed(InputEvent::PadConnected(0, "Headless Gamepad"));
+        for (const int pad : pads) {
+            const std::string number = pad == 0 ? "" : " " + std::to_string(pad + 1);
+            input.Feed(InputEvent::PadConnected(pad, "Headless Gamepad" + number));
+        }
         engine.GetScenes().LoadNow(options.scene);
         // Every frame is drawn offscreen while a screenshot is asked for, so the picture is the last frame's.
         std::unique_ptr<RenderDevice> screen;

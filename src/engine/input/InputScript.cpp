@@ -332,32 +332,33 @@ void InputScript::Feed(int64_t frame, Input& input) const {
     for (; it != entries_.end() && it->frame == frame; ++it) input.Feed(it->event);
 }
 
-void InputScript::CheckGamepads(bool firstConnectedAtStart) const {
+std::set<int> InputScript::PadsPluggedInFromStart() const {
     std::bitset<kMaxPads> connected;
-    connected[0] = firstConnectedAtStart;
+    std::bitset<kMaxPads> plugLines;
+    std::set<int> fromStart;
     for (const Entry& entry : entries_) {
         const size_t pad = static_cast<size_t>(entry.event.pad);
         switch (entry.event.type) {
             case InputEventType::PadConnected:
-                connected[pad] = true;
-                break;
             case InputEventType::PadDisconnected:
-                connected[pad] = false;
+                connected[pad] = entry.event.type == InputEventType::PadConnected;
+                plugLines[pad] = true;
                 break;
             case InputEventType::PadButtonDown:
             case InputEventType::PadButtonUp:
             case InputEventType::PadAxisMoved:
-                if (!connected[pad]) {
-                    FailAt(label_, entry.line,
-                           "gamepad " + PadToken(entry.event.pad) +
-                               " is not connected here (connect it first; the headless runner's --gamepad connects "
-                               "pad from the start)");
+                if (connected[pad]) break;
+                if (plugLines[pad]) {
+                    FailAt(label_, entry.line, "gamepad " + PadToken(entry.event.pad) + " is unplugged here");
                 }
+                connected[pad] = true;
+                fromStart.insert(entry.event.pad);
                 break;
             default:
                 break;
         }
     }
+    return fromStart;
 }
 
 std::string InputScript::EventLine(int64_t frame, const InputEvent& event) {

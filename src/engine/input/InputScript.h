@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +45,9 @@ public:
     // The frames it takes to play every event and time step.
     int64_t Length() const;
     void Feed(int64_t frame, Input& input) const;
-    // A ContentError names the first line that uses a gamepad slot not connected at that point; only the first
-    // slot may be connected from the start.
-    void CheckGamepads(bool firstConnectedAtStart) const;
+    // The gamepad slots the script uses before any line plugs them in: they count as plugged in from the start.
+    // A ContentError names a line that uses a slot the script has unplugged.
+    std::set<int> PadsPluggedInFromStart() const;
 
     // The lines that play an event and a frame's time step back exactly; the recorder writes them.
     static std::string EventLine(int64_t frame, const InputEvent& event);

@@ -176,7 +176,7 @@ TEST_F(HeadlessRunnerTest, BadInputScriptsFailNamingTheLine) {
         {"@0 down stick 1\n", "", "script.txt:1: unknown device \"stick\""},
         {"@0 touch 1 down 0.5 lots\n", "", "script.txt:1: bad number \"lots\""},
         {"@9 down key A\n@3 up key A\n", "", "script.txt:2: frame 3 comes after frame 9"},
-        {"@0 down pad 0\n", "", "script.txt:1: gamepad pad is not connected"},
+        {"@0 down pad 0\n@1 disconnect pad\n@2 up pad 0\n", "", "script.txt:3: gamepad pad is unplugged here"},
         {"@0 down pad 0\n", " --gamepad --frames many", "--frames needs a number"},
     };
     for (const Case& c : cases) {

@@ -19,6 +19,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 using Json = nlohmann::json;
 
 const std::filesystem::path kRoot = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "input";
@@ -167,15 +168,19 @@ TEST_F(InputReplayTest, ARecordingWithVaryingFrameTimesReplaysToTheSameEndState)
 }
 
 TEST_F(InputReplayTest, ScriptEventsReachTheGameAtTheStartOfTheirFrame) {
+    // The script's gamepad counts as plugged in from the start.
     const std::string script = "fps 30\nseed 5\n@3 tap pad 0\n@6 down key Space\n@7 up key Space\n";
-    HeadlessOptions options;
-    options.gamepad = true;
-    const Json report = Json::parse(ReplayScript(script, options));
+    const Json report = Json::parse(ReplayScript(script, {}));
     using Log = std::pair<int64_t, std::string>;
     std::vector<Log> logs;
+    std::string start;
     for (const Json& event : report["events"]) {
-        if (event["type"] == "log") logs.emplace_back(event["frame"], event["name"].get<std::string>().substr(0, 5));
+        if (event["type"] != "log") continue;
+        const std::string name = event["name"];
+        if (name.starts_with("start")) start = name;
+        logs.emplace_back(event["frame"], name.substr(0, 5));
     }
+    EXPECT_THAT(start, StartsWith("start [Headless Gamepad] "));
     EXPECT_THAT(logs, ElementsAre(Log{0, "start"}, Log{3, "jump "}, Log{6, "jump "}));
     EXPECT_EQ(report["frame"], 8) << "a script runs to its last event by default";
 }
@@ -189,9 +194,10 @@ TEST_F(InputReplayTest, TheCommandLineWinsOverTheScriptsFrameRateAndSeed) {
         }
         return std::string();
     };
-    auto expected = [](uint32_t seed, float deltaTime) {
+    auto expected = [](uint32_t seed, float deltaTime, const std::string& pads = "") {
         Random random(seed);
-        return "start random " + std::to_string(random.RangeInt(0, 1000000)) + " dt " + std::to_string(deltaTime);
+        return "start" + pads + " random " + std::to_string(random.RangeInt(0, 1000000)) + " dt " +
+               std::to_string(deltaTime);
     };
     const std::string script = "fps 30\nseed 5\n@1 dt 0.5\n";
     EXPECT_EQ(startLine(ReplayScript(script, {})), expected(5, 1.0f / 30.0f));
@@ -200,6 +206,9 @@ TEST_F(InputReplayTest, TheCommandLineWinsOverTheScriptsFrameRateAndSeed) {
     overridden.seed = 9;
     EXPECT_EQ(startLine(ReplayScript(script, overridden)), expected(9, 0.02f));
     EXPECT_EQ(startLine(Replay({})), expected(0, 1.0f / 60.0f));
+    HeadlessOptions gamepad;
+    gamepad.gamepad = true;
+    EXPECT_EQ(startLine(Replay(gamepad)), expected(0, 1.0f / 60.0f, " [Headless Gamepad]"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace leapling {
 namespace {
@@ -171,27 +172,27 @@ TEST(InputScriptTest, FeedsEachFrameItsOwnEventsInOrder) {
     EXPECT_EQ(InputScript::Parse("# nothing\n", "s.txt").Length(), 0);
 }
 
-TEST(InputScriptTest, GamepadEventsNeedAConnectedGamepad) {
+TEST(InputScriptTest, GamepadsUsedBeforeAnyPlugLineArePluggedInFromTheStart) {
     struct Case {
         const char* text;
-        bool firstConnected;
+        std::set<int> fromStart;
         const char* error;  // nullptr: fine
     };
     const Case cases[] = {
-        {"@0 down pad 0", true, nullptr},
-        {"@0 down pad 0", false, "s.txt:1: gamepad pad is not connected here"},
-        {"@0 connect pad1 Two\n@1 axis pad1 leftx 1", false, nullptr},
-        {"@0 axis pad1 leftx 1", true, "s.txt:1: gamepad pad1 is not connected"},
-        {"@0 disconnect pad\n@2 tap pad 3", true, "s.txt:2: gamepad pad is not connected"},
+        {"@0 down pad 0", {0}, nullptr},
+        {"@0 connect pad1 Two\n@1 axis pad1 leftx 1", {}, nullptr},
+        {"@4 axis pad1 leftx 1\n@5 tap pad2 3\n@6 connect pad3 Three", {1, 2}, nullptr},
+        {"@0 down pad 0\n@1 disconnect pad\n@2 tap pad 3", {}, "s.txt:3: gamepad pad is unplugged here"},
+        {"@0 disconnect pad3\n@1 up pad3 0", {}, "s.txt:2: gamepad pad3 is unplugged here"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const InputScript script = InputScript::Parse(c.text, "s.txt");
         if (c.error == nullptr) {
-            EXPECT_NO_THROW(script.CheckGamepads(c.firstConnected));
+            EXPECT_EQ(script.PadsPluggedInFromStart(), c.fromStart);
         } else {
             try {
-                script.CheckGamepads(c.firstConnected);
+                script.PadsPluggedInFromStart();
                 ADD_FAILURE() << "no error";
             } catch (const ContentError& error) {
                 EXPECT_THAT(error.what(), HasSubstr(c.error));
