@@ -92,6 +92,8 @@ public:
 
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
     void RunFrame(double realDeltaSeconds);
+    // How far game time has got into the next fixed physics step, from 0 to 1.
+    double PhysicsStepFraction() const { return physicsAccumulator_ / Time::kFixedDeltaTime; }
 
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -352,6 +352,18 @@ void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
     }
 }
 
+Vector3 PhysicsWorld::RenderPosition(const Transform& transform) const {
+    const Vector3 position = transform.Position();
+    const Rigidbody2D* body = transform.Owner().GetComponentInParent<Rigidbody2D>();
+    if (body == nullptr || body->body_ == nullptr || body->applied_.bodyType == BodyType::Static) return position;
+    // Moved by game code since the last step: it is drawn where it was put.
+    const Vector3 bodyPosition = body->GetTransform().Position();
+    if (bodyPosition != body->pose_.position) return position;
+    const float fraction = static_cast<float>(engine_.PhysicsStepFraction());
+    const Vector3 between = body->previousStepPosition_ + (body->pose_.position - body->previousStepPosition_) * fraction;
+    return position + (between - bodyPosition);
+}
+
 // --- The step ---
 
 void PhysicsWorld::Step() {
@@ -410,6 +422,7 @@ void PhysicsWorld::SyncOut() {
         }
         body->velocity_ = FromBox2D(b.GetLinearVelocity());
         body->angularVelocity_ = b.GetAngularVelocity() * kDegreesPerRadian;
+        body->previousStepPosition_ = body->pose_.position;
         MoveTransform(b, body->pose_, body->GetTransform());
         if (b.IsAwake()) UpdateQueryProxies(b);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RenderPoseSource.h"
+
 #include "engine/Vector2.h"
 #include "engine/physics/Affine2D.h"
 #include "engine/physics/Contact.h"
@@ -32,7 +34,10 @@ class SceneObject;
 // physics steps: it hands moved transforms and changed designer values to Box2D, steps it, writes the bodies'
 // poses back to their transforms and then delivers the contact and overlap callbacks gathered during the step.
 // Box2D is never called from inside its own step, so callbacks may change anything.
-class PhysicsWorld {
+//
+// It is also where moving bodies are drawn: between their last two step poses, by how far the clock has got into
+// the next step, so motion is smooth at any display rate.
+class PhysicsWorld final : public RenderPoseSource {
 public:
     static constexpr int kAllLayers = -1;
     static constexpr int kVelocityIterations = 8;
@@ -47,6 +52,8 @@ public:
     void SetGravity(Vector2 gravity);
 
     void Step();
+    // RenderPoseSource: an object on (or under) a moving body, at its place between the last two steps.
+    Vector3 RenderPosition(const Transform& transform) const override;
     // Puts bodies and colliders switched on since the last step into the world now; steps and queries do it
     // themselves.
     void Refresh();

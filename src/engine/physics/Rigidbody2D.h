@@ -79,6 +79,7 @@ private:
     Settings applied_;
     float appliedMass_ = 1.0f;  // the mass in use: the designer's, or 1 when that one is unusable
     BodyPose pose_;
+    Vector3 previousStepPosition_;  // where the step before the last one left it, for drawing in between
     Vector2 velocity_;
     float angularVelocity_ = 0.0f;
     Vector2 pendingForce_;

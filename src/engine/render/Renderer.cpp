@@ -3,6 +3,7 @@
 #include "engine/ContentError.h"
 #include "engine/ContentLibrary.h"
 #include "engine/TileLayer.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/Tileset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
@@ -68,7 +69,10 @@ TileOrientation OrientationOf(uint32_t gid) {
 }  // namespace
 
 Renderer::Renderer(Engine& engine, RenderDevice& device)
-    : engine_(engine), device_(device), spritesFolder_(engine.GetContent().AssetsRoot() / "sprites") {}
+    : engine_(engine),
+      device_(device),
+      spritesFolder_(engine.GetContent().AssetsRoot() / "sprites"),
+      poses_(&engine.GetPhysics()) {}
 
 Renderer::~Renderer() {
     for (const auto& [path, texture] : textures_) {
