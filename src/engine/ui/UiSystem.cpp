@@ -36,7 +36,14 @@ void UiSystem::Select(Selectable* selectable) {
 void UiSystem::Navigate(NavigationDirection direction) {
     Selectable* current = selected_.Get();
     if (current == nullptr || !current->IsUsable()) {
+        // With nothing in focus, the first move picks the first usable widget, so menus work from the keys alone.
         selected_ = nullptr;
+        for (Selectable* candidate : engine_.GetWorld().FindObjectsOfType<Selectable>()) {
+            if (candidate->IsUsable()) {
+                selected_ = candidate;
+                break;
+            }
+        }
         return;
     }
     if (current->OnMove(direction)) return;

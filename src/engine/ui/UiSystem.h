@@ -29,7 +29,8 @@ public:
     Selectable* Selected() const { return selected_.Get(); }
     void Select(Selectable* selectable);
     // Moves the focus to the nearest interactable widget in that direction (or the widget's explicit neighbour);
-    // a selected horizontal slider takes left and right as value steps instead.
+    // a selected slider takes left and right as value steps instead. With nothing in focus it picks the first
+    // usable widget.
     void Navigate(NavigationDirection direction);
     // Presses the selected widget (a button clicks, a toggle flips).
     void Submit();

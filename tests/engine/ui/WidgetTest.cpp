@@ -93,7 +93,8 @@ TEST_F(WidgetTest, FocusMovesToTheNearestUsableWidgetInThatDirection) {
     Button& side = Widget<Button>("Side", {400, 210});
     Button& far = Widget<Button>("Far", {110, 500});
 
-    top.Select();
+    ui.Navigate(NavigationDirection::Down);  // nothing in focus yet: the first widget takes it
+    EXPECT_EQ(ui.Selected(), &top);
     ui.Navigate(NavigationDirection::Down);
     EXPECT_EQ(ui.Selected(), &middle);
     ui.Navigate(NavigationDirection::Right);
