@@ -6,11 +6,11 @@
 #include "engine/SceneManager.h"
 #include "engine/TileLayer.h"
 #include "engine/TypeBuilder.h"
+#include "BenchTiming.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +26,8 @@ namespace leapling {
 namespace {
 
 using Json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Verdict;
 
 constexpr int kMapWidth = 200;
 constexpr int kMapHeight = 40;
@@ -48,12 +49,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 
 constexpr double kLoadAimMs = 20.0;
 constexpr double kFrameAimUs = 50.0;
-
-#ifdef NDEBUG
-constexpr bool kOptimisedBuild = true;
-#else
-constexpr bool kOptimisedBuild = false;
-#endif
 
 // The scene's components: between them a field of every kind Tiled properties set.
 class BenchPickup : public Component {
@@ -354,11 +349,8 @@ EngineSetup BenchSetup(const std::filesystem::path& assetsRoot) {
     return setup;
 }
 
-double MillisecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double MillisecondsSince(Clock::time_point start) { return bench::SecondsSince(start) * 1000.0; }
 
-const char* Verdict(double figure, double aim) { return figure < aim ? "met" : "MISSED"; }
 
 struct Summary {
     double mean = 0.0;
@@ -409,10 +401,10 @@ void BenchSceneLoad() {
                 kMapWidth, kMapHeight, map.groundFilled, map.decorFilled, kMapObjects, sceneObjects);
     std::printf("  first load (prefab files read and checked)  %6.2f ms                              "
                 "aim < %.0f ms: %s\n",
-                coldMs, kLoadAimMs, Verdict(coldMs, kLoadAimMs));
+                coldMs, kLoadAimMs, Verdict(coldMs < kLoadAimMs));
     std::printf("  next %d loads (unload included)  mean %6.2f ms, median %6.2f ms, worst %6.2f ms   "
                 "aim < %.0f ms: %s\n",
-                kTimedLoads, warm.mean, warm.median, warm.worst, kLoadAimMs, Verdict(warm.worst, kLoadAimMs));
+                kTimedLoads, warm.mean, warm.median, warm.worst, kLoadAimMs, Verdict(warm.worst < kLoadAimMs));
 }
 
 // Mean cost of one RunFrame with kFrameObjects objects each holding one C.
@@ -433,7 +425,7 @@ double FrameMicroseconds(const char* typeName) {
 
 void PrintFrameFigure(const char* label, double microseconds) {
     std::printf("  %-22s %6.2f µs per frame   aim < %.0f µs: %s\n", label, microseconds, kFrameAimUs,
-                Verdict(microseconds, kFrameAimUs));
+                Verdict(microseconds < kFrameAimUs));
 }
 
 void BenchFrameOverhead() {
@@ -448,7 +440,7 @@ void BenchFrameOverhead() {
 
 int main() {
     std::printf("Leapling engine benchmarks%s\n",
-                leapling::kOptimisedBuild ? "" : " (not an optimised build: figures are not representative)");
+                leapling::bench::BuildNote());
     try {
         leapling::BenchSceneLoad();
         leapling::BenchFrameOverhead();

@@ -9,8 +9,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TilemapCollider2D.h"
+#include "BenchTiming.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -20,7 +20,9 @@
 namespace leapling {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::SecondsSince;
+using bench::Verdict;
 
 constexpr int kLevelWidth = 400;
 constexpr int kLevelHeight = 60;
@@ -32,17 +34,6 @@ constexpr float kRayLength = 8.0f;
 constexpr double kStepAimUs = 200.0;
 constexpr double kRaysAimPerSecond = 2.0e6;
 
-#ifdef NDEBUG
-constexpr bool kOptimisedBuild = true;
-#else
-constexpr bool kOptimisedBuild = false;
-#endif
-
-const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // Solid cells, top row first as Tiled stores them.
 std::vector<uint32_t> GenerateLevel(std::mt19937& random) {
@@ -164,7 +155,7 @@ void BenchRays(Engine& engine, std::mt19937& random) {
 
 int main() {
     std::printf("Leapling physics benchmarks%s\n",
-                leapling::kOptimisedBuild ? "" : " (not an optimised build: figures are not representative)");
+                leapling::bench::BuildNote());
     try {
         leapling::EngineSetup setup;
         setup.logSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

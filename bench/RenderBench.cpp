@@ -8,8 +8,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlRenderDevice.h"
+#include "BenchTiming.h"
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <random>
@@ -18,7 +18,7 @@
 namespace leapling {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
 
 constexpr int kSprites = 2000;
 constexpr int kLights = 32;
@@ -68,7 +68,7 @@ double MeasureFps(Engine& engine, Renderer& renderer, RenderDevice& device, cons
     for (int i = 0; i < kWarmUpFrames; ++i) frame();
     const auto start = Clock::now();
     for (int i = 0; i < kTimedFrames; ++i) frame();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const double seconds = bench::SecondsSince(start);
     return kTimedFrames / seconds;
 }
 
