@@ -101,9 +101,10 @@ void Engine::Log(const std::string& text) {
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {
+    time_.BeginFrame(realDeltaSeconds);
+    // Widget actions the input sets off belong to this frame (a routine they start waits for the next one).
     input_.BeginFrame(realDeltaSeconds);
     ui_->ReadInput(input_);
-    time_.BeginFrame(realDeltaSeconds);
     world_->RunStarts();
     // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
     physicsAccumulator_ += time_.DeltaTime();

@@ -54,9 +54,9 @@ struct EngineSetup {
 
 // The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
 // RunFrame advances everything by one rendered frame in a fixed order:
-//   starts; zero or more fixed physics steps; frame updates; due routines; animators; late frame updates;
-//   audio; presenting;
-//   deferred destruction; a scene load requested during the frame.
+//   input and the interface's focus and pointer; starts; zero or more fixed physics steps (components, then the
+//   physics world); frame updates; due routines; animators; late frame updates; audio; presenting; deferred
+//   destruction; a scene load requested during the frame.
 class Engine {
 public:
     explicit Engine(EngineSetup setup);
