@@ -60,6 +60,8 @@ public:
     virtual void OnOverlapBegin(Collider2D& /*other*/) {}
     virtual void OnOverlapStay(Collider2D& /*other*/) {}  // every physics step after the one it began in
     virtual void OnOverlapEnd(Collider2D& /*other*/) {}
+    // The pointer (mouse or finger) pressed on a collider of this object, where no interface widget was.
+    virtual void OnPointerDown() {}
 
 private:
     friend class World;

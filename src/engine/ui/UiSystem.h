@@ -36,7 +36,9 @@ public:
     void Submit();
 
     // Pointer and touch presses in screen pixels. A press and release on the same widget clicks it; a press on a
-    // slider moves its value to the point and drags it until the release.
+    // slider moves its value to the point and drags it until the release. A press on no widget goes into the
+    // world through the main camera: every collider (triggers too) under the point tells its object's
+    // components through OnPointerDown.
     void PointerDown(Vector2 screenPoint);
     void PointerMove(Vector2 screenPoint);
     void PointerUp(Vector2 screenPoint);
@@ -49,6 +51,7 @@ public:
 
 private:
     Selectable* WidgetAt(Vector2 screenPoint) const;
+    void PressWorld(Vector2 screenPoint);
 
     Engine& engine_;
     Vector2 screenSize_{1280.0f, 720.0f};
