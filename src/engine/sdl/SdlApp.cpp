@@ -8,6 +8,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
 #include "engine/sdl/SdlInputTranslator.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -103,6 +104,9 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             const Uint64 now = SDL_GetPerformanceCounter();
             engine.RunFrame(static_cast<double>(now - last) / frequency);
             last = now;
+            // The game hides the pointer in levels and shows it in menus.
+            const int pointer = engine.GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;
+            if (SDL_ShowCursor(SDL_QUERY) != pointer) SDL_ShowCursor(pointer);
         }
     } catch (const std::exception& error) {
         std::cerr << "leapling: " << error.what() << '\n';
