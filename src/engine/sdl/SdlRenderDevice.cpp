@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace leapling {
 namespace {
@@ -25,12 +26,21 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
 
 [[noreturn]] void Fail(const std::string& what) { throw RenderError(what + ": " + SDL_GetError()); }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Uint32* Row(SDL_Surface& surface, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface) {
+    : renderer_(renderer), surface_(surface), software_(IsSoftware(renderer)) {
     // Counted by SDL_ttf, so several devices can live at once.
     if (TTF_Init() != 0) Fail("cannot start the text renderer");
 }
@@ -49,9 +59,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(PixelSize size
 SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
-    for (SDL_Texture* texture : textures_) {
-        if (texture != nullptr) SDL_DestroyTexture(texture);
-    }
+    for (TextureEntry& entry : textures_) Release(entry);
     TTF_Quit();
     if (surface_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -65,20 +73,59 @@ PixelSize SdlRenderDevice::OutputSize() const {
     return size;
 }
 
-TextureId SdlRenderDevice::Keep(SDL_Texture* texture) {
+bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
+    return std::tie(source.x, source.y, source.w, source.h, size.w, size.h, flipX, flipY) <
+           std::tie(other.source.x, other.source.y, other.source.w, other.source.h, other.size.w, other.size.h,
+                    other.flipX, other.flipY);
+}
+
+TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels) {
+    TextureEntry entry{texture, software_ ? pixels : nullptr, {}};
+    if (!software_) SDL_FreeSurface(pixels);
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
         freeIds_.pop_back();
-        textures_[static_cast<size_t>(id)] = texture;
+        textures_[static_cast<size_t>(id)] = std::move(entry);
         return id;
     }
-    textures_.push_back(texture);
+    textures_.push_back(std::move(entry));
     return static_cast<TextureId>(textures_.size() - 1);
 }
 
 SDL_Texture* SdlRenderDevice::Get(TextureId texture) const {
     if (texture < 0 || static_cast<size_t>(texture) >= textures_.size()) return nullptr;
-    return textures_[static_cast<size_t>(texture)];
+    return textures_[static_cast<size_t>(texture)].texture;
+}
+
+void SdlRenderDevice::Release(TextureEntry& entry) {
+    for (auto& [key, scaled] : entry.scaled) {
+        if (scaled != nullptr) SDL_DestroyTexture(scaled);
+    }
+    if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    entry = {};
+}
+
+// Each picture pixel repeats over a whole block, so this matches the renderer's own nearest-pixel scaling.
+SDL_Texture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) {
+    if (const auto known = entry.scaled.find(key); known != entry.scaled.end()) return known->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, key.size.w, key.size.h, 32, kDrawingFormat)) {
+        const int factorX = key.size.w / key.source.w;
+        const int factorY = key.size.h / key.source.h;
+        for (int y = 0; y < key.size.h; ++y) {
+            const int fromY = key.source.y + (key.flipY ? key.size.h - 1 - y : y) / factorY;
+            const Uint32* from = Row(*entry.pixels, fromY) + key.source.x;
+            Uint32* to = Row(*picture, y);
+            for (int x = 0; x < key.size.w; ++x) to[x] = from[(key.flipX ? key.size.w - 1 - x : x) / factorX];
+        }
+        texture = SDL_CreateTextureFromSurface(renderer_, picture);
+        SDL_FreeSurface(picture);
+    }
+    // Without one (out of memory) the picture is scaled at each draw instead.
+    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    entry.scaled.emplace(key, texture);
+    return texture;
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
@@ -91,22 +138,33 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
     SDL_FreeSurface(picture);
     if (converted == nullptr) Fail("cannot use the picture " + png.generic_string());
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, converted);
-    SDL_FreeSurface(converted);
-    if (texture == nullptr) Fail("cannot use the picture " + png.generic_string());
+    if (texture == nullptr) {
+        SDL_FreeSurface(converted);
+        Fail("cannot use the picture " + png.generic_string());
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Keep(texture);
+    return Keep(texture, converted);
 }
 
 TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) {
-    std::vector<uint32_t> converted(pixels.size());
+    SDL_Surface* converted = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, kDrawingFormat);
+    if (converted == nullptr) Fail("cannot make a texture");
     SDL_ConvertPixels(size.w, size.h, SDL_PIXELFORMAT_RGBA8888, pixels.data(), size.w * 4, kDrawingFormat,
-                      converted.data(), size.w * 4);
+                      converted->pixels, converted->pitch);
     SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_STATIC, size.w, size.h);
-    if (texture == nullptr) Fail("cannot make a texture");
-    SDL_UpdateTexture(texture, nullptr, converted.data(), size.w * 4);
+    if (texture == nullptr) {
+        SDL_FreeSurface(converted);
+        Fail("cannot make a texture");
+    }
+    SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return Keep(texture);
+    // Smooth textures are filtered when stretched, so only sharp ones may be pre-scaled by repeating pixels.
+    if (smooth) {
+        SDL_FreeSurface(converted);
+        converted = nullptr;
+    }
+    return Keep(texture, converted);
 }
 
 TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
@@ -114,14 +172,12 @@ TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
                                              size.h);
     if (texture == nullptr) Fail("cannot make a light map");
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Keep(texture);
+    return Keep(texture, nullptr);
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
-    SDL_Texture* sdl = Get(texture);
-    if (sdl == nullptr) return;
-    SDL_DestroyTexture(sdl);
-    textures_[static_cast<size_t>(texture)] = nullptr;
+    if (Get(texture) == nullptr) return;
+    Release(textures_[static_cast<size_t>(texture)]);
     freeIds_.push_back(texture);
 }
 
@@ -138,22 +194,40 @@ void SdlRenderDevice::Clear(const Color& color) {
     SDL_RenderClear(renderer_);
 }
 
+SDL_Texture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& quad) {
+    if (entry.pixels == nullptr || quad.angle != 0.0f) return nullptr;
+    ScaledKey key{quad.source.w > 0 ? quad.source : PixelRect{0, 0, entry.pixels->w, entry.pixels->h},
+                  // Truncated as the software renderer truncates destination sizes.
+                  {static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)}, quad.flipX, quad.flipY};
+    const PixelRect& source = key.source;
+    const bool inside = source.x >= 0 && source.y >= 0 && source.w > 0 && source.h > 0 &&
+                        source.x + source.w <= entry.pixels->w && source.y + source.h <= entry.pixels->h;
+    const bool wholeFactor = key.size.w >= source.w && key.size.h >= source.h && key.size.w % source.w == 0 &&
+                             key.size.h % source.h == 0;
+    return inside && wholeFactor ? Scaled(entry, key) : nullptr;
+}
+
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
-    SDL_Texture* texture = Get(quad.texture);
-    if (texture == nullptr) return;
+    if (Get(quad.texture) == nullptr) return;
+    TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
+    // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
+    SDL_Texture* scaled = PreScaled(entry, quad);
+    SDL_Texture* texture = scaled != nullptr ? scaled : entry.texture;
+    const bool flipX = scaled == nullptr && quad.flipX;
+    const bool flipY = scaled == nullptr && quad.flipY;
     SDL_SetTextureColorMod(texture, Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b));
     SDL_SetTextureAlphaMod(texture, Channel(quad.color.a));
     SDL_SetTextureBlendMode(texture, SdlBlend(quad.blend));
     const SDL_Rect source{quad.source.x, quad.source.y, quad.source.w, quad.source.h};
-    const SDL_Rect* from = quad.source.w > 0 ? &source : nullptr;
+    const SDL_Rect* from = scaled == nullptr && quad.source.w > 0 ? &source : nullptr;
     const SDL_FRect to{quad.center.x - quad.size.x * 0.5f, quad.center.y - quad.size.y * 0.5f, quad.size.x,
                        quad.size.y};
     // The plain copy is much faster on the software renderer than the turning one.
-    if (quad.angle == 0.0f && !quad.flipX && !quad.flipY) {
+    if (quad.angle == 0.0f && !flipX && !flipY) {
         SDL_RenderCopyF(renderer_, texture, from, &to);
         return;
     }
-    const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, from, &to, quad.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 

@@ -44,6 +44,19 @@ public:
     void Present() override;
 
 private:
+    // A picture pre-scaled by a whole factor (and mirrored) to the size it is drawn at, for the software renderer.
+    struct ScaledKey {
+        PixelRect source;
+        PixelSize size;
+        bool flipX = false;
+        bool flipY = false;
+        bool operator<(const ScaledKey& other) const;
+    };
+    struct TextureEntry {
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the unfiltered picture, kept on the software renderer to pre-scale
+        std::map<ScaledKey, SDL_Texture*> scaled;
+    };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         PixelSize size;
@@ -52,14 +65,18 @@ private:
     using TextKey = std::tuple<std::string, int, std::string>;
 
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
-    TextureId Keep(SDL_Texture* texture);
+    TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels);
     SDL_Texture* Get(TextureId texture) const;
+    SDL_Texture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
+    SDL_Texture* Scaled(TextureEntry& entry, const ScaledKey& key);
+    static void Release(TextureEntry& entry);
     _TTF_Font* Font(const std::filesystem::path& file, int pixelSize);
     const TextEntry* Text(const std::filesystem::path& font, int pixelSize, const std::string& text);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // the offscreen picture, or null on a window
-    std::vector<SDL_Texture*> textures_;
+    bool software_;         // SDL's software renderer, offscreen or on a window
+    std::vector<TextureEntry> textures_;
     std::vector<TextureId> freeIds_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
