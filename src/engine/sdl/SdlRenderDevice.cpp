@@ -35,6 +35,40 @@ Uint32* Row(SDL_Surface& surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
 }
 
+// Between two 0xAARRGGBB pixels, `weight` 0 to 256 of the way to `b`, two channels at a time.
+Uint32 Lerp(Uint32 a, Uint32 b, Uint32 weight) {
+    const Uint32 rb = (((a & 0xFF00FFu) * (256 - weight) + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    const Uint32 ag = ((((a >> 8) & 0xFF00FFu) * (256 - weight) + ((b >> 8) & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
+    return rb | (ag << 8);
+}
+
+// x / 255 rounded down, exact for products of two channels, as the software renderer's multiply rounds.
+Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
+
+Uint32 Multiply(Uint32 pixel, Uint32 light) {
+    const Uint32 r = Div255(((pixel >> 16) & 0xFFu) * ((light >> 16) & 0xFFu));
+    const Uint32 g = Div255(((pixel >> 8) & 0xFFu) * ((light >> 8) & 0xFFu));
+    const Uint32 b = Div255((pixel & 0xFFu) * (light & 0xFFu));
+    return (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;
+}
+
+// Two neighbouring pixels of a picture and the weight (0 to 256) of the second.
+struct Tap {
+    int first = 0;
+    int second = 0;
+    Uint32 weight = 0;
+};
+
+// Where output pixel `at` of `length` samples a picture `size` pixels long when stretched smoothly over it.
+Tap TapOf(int at, int length, int size) {
+    const float position = std::clamp((static_cast<float>(at) + 0.5f) * static_cast<float>(size) /
+                                          static_cast<float>(length) - 0.5f,
+                                      0.0f, static_cast<float>(size - 1));
+    const int first = static_cast<int>(position);
+    return {first, std::min(first + 1, size - 1),
+            static_cast<Uint32>(std::lround((position - static_cast<float>(first)) * 256.0f))};
+}
+
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
@@ -207,9 +241,70 @@ SDL_Texture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& qua
     return inside && wholeFactor ? Scaled(entry, key) : nullptr;
 }
 
+// The software renderer stretches a light map into a scratch picture the size of the screen and then multiplies
+// it in a general per-pixel loop; sampling and multiplying straight into the output in one pass is far cheaper.
+bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad) {
+    int access = 0;
+    PixelSize size;
+    SDL_QueryTexture(texture, nullptr, &access, &size.w, &size.h);
+    const bool white = Channel(quad.color.r) == 255 && Channel(quad.color.g) == 255 && Channel(quad.color.b) == 255 &&
+                       Channel(quad.color.a) == 255;
+    if (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || quad.blend != BlendMode::Multiply ||
+        access != SDL_TEXTUREACCESS_TARGET || quad.source.w > 0 || quad.angle != 0.0f || quad.flipX || quad.flipY ||
+        !white) {
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, texture);
+    readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
+    const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (read != 0) return false;
+    SDL_RenderFlush(renderer_);
+    // Truncated as the software renderer truncates destination rectangles.
+    const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
+    const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
+    const int width = static_cast<int>(quad.size.x);
+    const int height = static_cast<int>(quad.size.y);
+    const int xBegin = std::max(0, left);
+    const int xEnd = std::min(surface_->w, left + width);
+    if (xEnd <= xBegin) return true;
+    std::vector<Tap> columns;
+    for (int x = xBegin; x < xEnd; ++x) columns.push_back(TapOf(x - left, width, size.w));
+    // Light map rows stretched to the output's width, each kept while the output rows between them use it.
+    const size_t span = columns.size();
+    std::vector<Uint32> upper(span);
+    std::vector<Uint32> lower(span);
+    int upperRow = -1;
+    int lowerRow = -1;
+    const auto stretch = [&](int row, std::vector<Uint32>& into) {
+        const Uint32* from = readBack_.data() + static_cast<ptrdiff_t>(row) * size.w;
+        for (size_t i = 0; i < span; ++i) into[i] = Lerp(from[columns[i].first], from[columns[i].second], columns[i].weight);
+    };
+    for (int y = std::max(0, top); y < std::min(surface_->h, top + height); ++y) {
+        const Tap row = TapOf(y - top, height, size.h);
+        if (row.first != upperRow) {
+            if (row.first == lowerRow) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                stretch(row.first, upper);
+                upperRow = row.first;
+            }
+        }
+        if (row.second != lowerRow) {
+            stretch(row.second, lower);
+            lowerRow = row.second;
+        }
+        Uint32* out = Row(*surface_, y) + xBegin;
+        for (size_t i = 0; i < span; ++i) out[i] = Multiply(out[i], Lerp(upper[i], lower[i], row.weight));
+    }
+    return true;
+}
+
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
+    if (MultiplyStretched(entry.texture, quad)) return;
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
     SDL_Texture* scaled = PreScaled(entry, quad);
     SDL_Texture* texture = scaled != nullptr ? scaled : entry.texture;

@@ -67,6 +67,7 @@ private:
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels);
     SDL_Texture* Get(TextureId texture) const;
+    bool MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad);
     SDL_Texture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
     SDL_Texture* Scaled(TextureEntry& entry, const ScaledKey& key);
     static void Release(TextureEntry& entry);
@@ -77,6 +78,7 @@ private:
     SDL_Surface* surface_;  // the offscreen picture, or null on a window
     bool software_;         // SDL's software renderer, offscreen or on a window
     std::vector<TextureEntry> textures_;
+    std::vector<uint32_t> readBack_;  // a light map's pixels, kept between frames to spare an allocation
     std::vector<TextureId> freeIds_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
