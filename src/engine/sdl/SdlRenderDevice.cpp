@@ -26,6 +26,20 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
 
 [[noreturn]] void Fail(const std::string& what) { throw RenderError(what + ": " + SDL_GetError()); }
 
+// Keeps the textures drawn since the last frame was shown and destroys the rest.
+template <typename Cache>
+void DropUnused(Cache& cache) {
+    for (auto item = cache.begin(); item != cache.end();) {
+        if (item->second.used) {
+            item->second.used = false;
+            ++item;
+        } else {
+            if (item->second.texture != nullptr) SDL_DestroyTexture(item->second.texture);
+            item = cache.erase(item);
+        }
+    }
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -113,8 +127,8 @@ bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
                     other.flipX, other.flipY);
 }
 
-TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels) {
-    TextureEntry entry{texture, software_ ? pixels : nullptr, {}};
+TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth) {
+    TextureEntry entry{texture, software_ ? pixels : nullptr, smooth, {}};
     if (!software_) SDL_FreeSurface(pixels);
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
@@ -133,18 +147,28 @@ SDL_Texture* SdlRenderDevice::Get(TextureId texture) const {
 
 void SdlRenderDevice::Release(TextureEntry& entry) {
     for (auto& [key, scaled] : entry.scaled) {
-        if (scaled != nullptr) SDL_DestroyTexture(scaled);
+        if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
     }
     if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     entry = {};
 }
 
-// Each picture pixel repeats over a whole block, so this matches the renderer's own nearest-pixel scaling.
+// A sharp picture's pixels repeat over whole blocks, which is the renderer's own nearest-pixel scaling; a smooth
+// one is stretched with the same filter the renderer stretches it with before blending.
 SDL_Texture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) {
-    if (const auto known = entry.scaled.find(key); known != entry.scaled.end()) return known->second;
+    if (const auto known = entry.scaled.find(key); known != entry.scaled.end()) {
+        known->second.used = true;
+        return known->second.texture;
+    }
     SDL_Texture* texture = nullptr;
-    if (SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, key.size.w, key.size.h, 32, kDrawingFormat)) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, key.size.w, key.size.h, 32, kDrawingFormat);
+    if (picture != nullptr && entry.smooth) {
+        const SDL_Rect from{key.source.x, key.source.y, key.source.w, key.source.h};
+        if (SDL_SoftStretchLinear(entry.pixels, &from, picture, nullptr) == 0) {
+            texture = SDL_CreateTextureFromSurface(renderer_, picture);
+        }
+    } else if (picture != nullptr) {
         const int factorX = key.size.w / key.source.w;
         const int factorY = key.size.h / key.source.h;
         for (int y = 0; y < key.size.h; ++y) {
@@ -154,11 +178,10 @@ SDL_Texture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) 
             for (int x = 0; x < key.size.w; ++x) to[x] = from[(key.flipX ? key.size.w - 1 - x : x) / factorX];
         }
         texture = SDL_CreateTextureFromSurface(renderer_, picture);
-        SDL_FreeSurface(picture);
     }
+    SDL_FreeSurface(picture);
     // Without one (out of memory) the picture is scaled at each draw instead.
-    if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    entry.scaled.emplace(key, texture);
+    entry.scaled.emplace(key, ScaledTexture{texture, true});
     return texture;
 }
 
@@ -177,7 +200,7 @@ TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
         Fail("cannot use the picture " + png.generic_string());
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    return Keep(texture, converted);
+    return Keep(texture, converted, false);
 }
 
 TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) {
@@ -193,12 +216,7 @@ TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint3
     SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    // Smooth textures are filtered when stretched, so only sharp ones may be pre-scaled by repeating pixels.
-    if (smooth) {
-        SDL_FreeSurface(converted);
-        converted = nullptr;
-    }
-    return Keep(texture, converted);
+    return Keep(texture, converted, smooth);
 }
 
 TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
@@ -206,7 +224,7 @@ TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
                                              size.h);
     if (texture == nullptr) Fail("cannot make a light map");
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Keep(texture, nullptr);
+    return Keep(texture, nullptr, true);
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
@@ -236,9 +254,13 @@ SDL_Texture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& qua
     const PixelRect& source = key.source;
     const bool inside = source.x >= 0 && source.y >= 0 && source.w > 0 && source.h > 0 &&
                         source.x + source.w <= entry.pixels->w && source.y + source.h <= entry.pixels->h;
-    const bool wholeFactor = key.size.w >= source.w && key.size.h >= source.h && key.size.w % source.w == 0 &&
-                             key.size.h % source.h == 0;
-    return inside && wholeFactor ? Scaled(entry, key) : nullptr;
+    const bool flipped = key.flipX || key.flipY;
+    const bool scaling = key.size.w != source.w || key.size.h != source.h;
+    // The turning copy that mirrors samples smooth pictures its own way, so those are left to it.
+    const bool fits = entry.smooth ? scaling && !flipped && key.size.w > 0 && key.size.h > 0
+                                   : (scaling || flipped) && key.size.w >= source.w && key.size.h >= source.h &&
+                                         key.size.w % source.w == 0 && key.size.h % source.h == 0;
+    return inside && fits ? Scaled(entry, key) : nullptr;
 }
 
 // The software renderer stretches a light map into a scratch picture the size of the screen and then multiplies
@@ -406,15 +428,8 @@ void SdlRenderDevice::SavePng(const std::filesystem::path& file) {
 
 void SdlRenderDevice::Present() {
     SDL_RenderPresent(renderer_);
-    for (auto item = texts_.begin(); item != texts_.end();) {
-        if (item->second.used) {
-            item->second.used = false;
-            ++item;
-        } else {
-            SDL_DestroyTexture(item->second.texture);
-            item = texts_.erase(item);
-        }
-    }
+    for (TextureEntry& entry : textures_) DropUnused(entry.scaled);
+    DropUnused(texts_);
 }
 
 }  // namespace leapling

@@ -44,7 +44,8 @@ public:
     void Present() override;
 
 private:
-    // A picture pre-scaled by a whole factor (and mirrored) to the size it is drawn at, for the software renderer.
+    // A picture pre-scaled (sharp ones by whole factors, and mirrored) to the size it is drawn at, for the software
+    // renderer.
     struct ScaledKey {
         PixelRect source;
         PixelSize size;
@@ -52,10 +53,15 @@ private:
         bool flipY = false;
         bool operator<(const ScaledKey& other) const;
     };
+    struct ScaledTexture {
+        SDL_Texture* texture = nullptr;
+        bool used = true;
+    };
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
-        SDL_Surface* pixels = nullptr;  // the unfiltered picture, kept on the software renderer to pre-scale
-        std::map<ScaledKey, SDL_Texture*> scaled;
+        SDL_Surface* pixels = nullptr;  // the picture, kept on the software renderer to pre-scale; null for targets
+        bool smooth = false;
+        std::map<ScaledKey, ScaledTexture> scaled;  // those drawn since the last frame was shown
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -65,7 +71,7 @@ private:
     using TextKey = std::tuple<std::string, int, std::string>;
 
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
-    TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels);
+    TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth);
     SDL_Texture* Get(TextureId texture) const;
     bool MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad);
     SDL_Texture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
