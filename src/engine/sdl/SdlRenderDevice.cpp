@@ -56,14 +56,17 @@ Uint32 Lerp(Uint32 a, Uint32 b, Uint32 weight) {
     return rb | (ag << 8);
 }
 
-// x / 255 rounded down, exact for products of two channels, as the software renderer's multiply rounds.
-Uint32 Div255(Uint32 x) { return (x + 1 + (x >> 8)) >> 8; }
-
-Uint32 Multiply(Uint32 pixel, Uint32 light) {
-    const Uint32 r = Div255(((pixel >> 16) & 0xFFu) * ((light >> 16) & 0xFFu));
-    const Uint32 g = Div255(((pixel >> 8) & 0xFFu) * ((light >> 8) & 0xFFu));
-    const Uint32 b = Div255((pixel & 0xFFu) * (light & 0xFFu));
-    return (pixel & 0xFF000000u) | (r << 16) | (g << 8) | b;
+// Multiplies a row of output by the light `weight` (0 to 256) of the way from `upper` to `lower`, channel by
+// channel in 16 bits so the compiler handles many at once. The product is divided by 255 rounding down, exactly as
+// the software renderer's multiply does; the light's alpha is full, so the output keeps its own.
+void MultiplyRow(Uint8* out, const Uint8* upper, const Uint8* lower, Uint32 weight, size_t bytes) {
+    const auto above = static_cast<uint16_t>(256 - weight);
+    const auto below = static_cast<uint16_t>(weight);
+    for (size_t i = 0; i < bytes; ++i) {
+        const auto light = static_cast<uint16_t>((upper[i] * above + lower[i] * below) >> 8);
+        const auto product = static_cast<uint16_t>(out[i] * light);
+        out[i] = static_cast<Uint8>((product + 1 + (product >> 8)) >> 8);
+    }
 }
 
 // Two neighbouring pixels of a picture and the weight (0 to 256) of the second.
@@ -300,7 +303,9 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
     int lowerRow = -1;
     const auto stretch = [&](int row, std::vector<Uint32>& into) {
         const Uint32* from = readBack_.data() + static_cast<ptrdiff_t>(row) * size.w;
-        for (size_t i = 0; i < span; ++i) into[i] = Lerp(from[columns[i].first], from[columns[i].second], columns[i].weight);
+        for (size_t i = 0; i < span; ++i) {
+            into[i] = Lerp(from[columns[i].first], from[columns[i].second], columns[i].weight) | 0xFF000000u;
+        }
     };
     for (int y = std::max(0, top); y < std::min(surface_->h, top + height); ++y) {
         const Tap row = TapOf(y - top, height, size.h);
@@ -317,8 +322,8 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
             stretch(row.second, lower);
             lowerRow = row.second;
         }
-        Uint32* out = Row(*surface_, y) + xBegin;
-        for (size_t i = 0; i < span; ++i) out[i] = Multiply(out[i], Lerp(upper[i], lower[i], row.weight));
+        MultiplyRow(reinterpret_cast<Uint8*>(Row(*surface_, y) + xBegin), reinterpret_cast<const Uint8*>(upper.data()),
+                    reinterpret_cast<const Uint8*>(lower.data()), row.weight, span * sizeof(Uint32));
     }
     return true;
 }
