@@ -145,5 +145,35 @@ TEST_F(SpriteDrawingTest, SwitchedOffRenderersAndMissingPicturesDrawNothing) {
               2);
 }
 
+// The software device keeps pictures pre-scaled per drawn size and mirroring; each size and mirroring of one picture
+// in turn must still land on its own pixels, whole factors or not.
+TEST_F(SpriteDrawingTest, EachSizeAndMirroringOfAPictureLandsOnItsPixels) {
+    struct Case {
+        float scale;
+        bool flipX;
+        int side;  // pixels
+    };
+    const Case cases[] = {{1.0f, false, 8}, {2.0f, false, 16}, {1.5f, true, 12}, {1.0f, true, 8}, {1.25f, false, 10},
+                          {2.0f, true, 16}, {1.0f, false, 8}};
+    Camera();
+    SceneObject& quad = SpriteObject("Quad", "test/quad");
+    auto* sprite = quad.GetComponent<SpriteRenderer>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " flipX " << c.flipX);
+        sprite->flipX = c.flipX;
+        quad.GetTransform().SetLocalScale({c.scale, c.scale, 1.0f});
+        Draw();
+        const int first = 16 - c.side / 2;
+        const int last = 16 + c.side / 2 - 1;
+        EXPECT_EQ(Pixel(first, first), c.flipX ? kGreen : kRed);
+        EXPECT_EQ(Pixel(15, 15), c.flipX ? kGreen : kRed);
+        EXPECT_EQ(Pixel(16, 15), c.flipX ? kRed : kGreen);
+        EXPECT_EQ(Pixel(last, last), c.flipX ? kBlue : kWhite);
+        EXPECT_EQ(Pixel(first - 1, first), kBlack);
+        EXPECT_EQ(Pixel(last + 1, last), kBlack);
+        EXPECT_EQ(Pixel(last, last + 1), kBlack);
+    }
+}
+
 }  // namespace
 }  // namespace leapling::test
