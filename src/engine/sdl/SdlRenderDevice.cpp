@@ -49,41 +49,13 @@ Uint32* Row(SDL_Surface& surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
 }
 
-// Between two 0xAARRGGBB pixels, `weight` 0 to 256 of the way to `b`, two channels at a time.
-Uint32 Lerp(Uint32 a, Uint32 b, Uint32 weight) {
-    const Uint32 rb = (((a & 0xFF00FFu) * (256 - weight) + (b & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
-    const Uint32 ag = ((((a >> 8) & 0xFF00FFu) * (256 - weight) + ((b >> 8) & 0xFF00FFu) * weight) >> 8) & 0xFF00FFu;
-    return rb | (ag << 8);
-}
-
-// Multiplies a row of output by the light `weight` (0 to 256) of the way from `upper` to `lower`, channel by
-// channel in 16 bits so the compiler handles many at once. The product is divided by 255 rounding down, exactly as
-// the software renderer's multiply does; the light's alpha is full, so the output keeps its own.
-void MultiplyRow(Uint8* out, const Uint8* upper, const Uint8* lower, Uint32 weight, size_t bytes) {
-    const auto above = static_cast<uint16_t>(256 - weight);
-    const auto below = static_cast<uint16_t>(weight);
+// Multiplies a row of output by a row of light, channel by channel in 16 bits so the compiler handles many at once.
+// The product is divided by 255 rounding down, as the software renderer's multiply does.
+void MultiplyRow(Uint8* out, const Uint8* light, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) {
-        const auto light = static_cast<uint16_t>((upper[i] * above + lower[i] * below) >> 8);
-        const auto product = static_cast<uint16_t>(out[i] * light);
+        const auto product = static_cast<uint16_t>(out[i] * light[i]);
         out[i] = static_cast<Uint8>((product + 1 + (product >> 8)) >> 8);
     }
-}
-
-// Two neighbouring pixels of a picture and the weight (0 to 256) of the second.
-struct Tap {
-    int first = 0;
-    int second = 0;
-    Uint32 weight = 0;
-};
-
-// Where output pixel `at` of `length` samples a picture `size` pixels long when stretched smoothly over it.
-Tap TapOf(int at, int length, int size) {
-    const float position = std::clamp((static_cast<float>(at) + 0.5f) * static_cast<float>(size) /
-                                          static_cast<float>(length) - 0.5f,
-                                      0.0f, static_cast<float>(size - 1));
-    const int first = static_cast<int>(position);
-    return {first, std::min(first + 1, size - 1),
-            static_cast<Uint32>(std::lround((position - static_cast<float>(first)) * 256.0f))};
 }
 
 }  // namespace
@@ -111,6 +83,7 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     for (TextureEntry& entry : textures_) Release(entry);
+    SDL_FreeSurface(stretched_);
     TTF_Quit();
     if (surface_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -266,8 +239,8 @@ SDL_Texture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& qua
     return inside && fits ? Scaled(entry, key) : nullptr;
 }
 
-// The software renderer stretches a light map into a scratch picture the size of the screen and then multiplies
-// it in a general per-pixel loop; sampling and multiplying straight into the output in one pass is far cheaper.
+// The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
+// general per-pixel loop; a kept scratch picture and a loop the compiler can widen are several times cheaper.
 bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad) {
     int access = 0;
     PixelSize size;
@@ -285,45 +258,29 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
     SDL_SetRenderTarget(renderer_, nullptr);
     if (read != 0) return false;
     SDL_RenderFlush(renderer_);
+    // Full alpha, so the multiply keeps the output's own as the renderer's does.
+    for (uint32_t& pixel : readBack_) pixel |= 0xFF000000u;
     // Truncated as the software renderer truncates destination rectangles.
     const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
     const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
-    const int width = static_cast<int>(quad.size.x);
-    const int height = static_cast<int>(quad.size.y);
+    const PixelSize stretch{static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)};
+    if (stretch.w <= 0 || stretch.h <= 0) return true;
+    if (stretched_ == nullptr || stretched_->w != stretch.w || stretched_->h != stretch.h) {
+        SDL_FreeSurface(stretched_);
+        stretched_ = SDL_CreateRGBSurfaceWithFormat(0, stretch.w, stretch.h, 32, kDrawingFormat);
+    }
+    SDL_Surface* map = SDL_CreateRGBSurfaceWithFormatFrom(readBack_.data(), size.w, size.h, 32, size.w * 4,
+                                                          kDrawingFormat);
+    const bool done = stretched_ != nullptr && map != nullptr &&
+                      SDL_SoftStretchLinear(map, nullptr, stretched_, nullptr) == 0;
+    SDL_FreeSurface(map);
+    if (!done) return false;
     const int xBegin = std::max(0, left);
-    const int xEnd = std::min(surface_->w, left + width);
-    if (xEnd <= xBegin) return true;
-    std::vector<Tap> columns;
-    for (int x = xBegin; x < xEnd; ++x) columns.push_back(TapOf(x - left, width, size.w));
-    // Light map rows stretched to the output's width, each kept while the output rows between them use it.
-    const size_t span = columns.size();
-    std::vector<Uint32> upper(span);
-    std::vector<Uint32> lower(span);
-    int upperRow = -1;
-    int lowerRow = -1;
-    const auto stretch = [&](int row, std::vector<Uint32>& into) {
-        const Uint32* from = readBack_.data() + static_cast<ptrdiff_t>(row) * size.w;
-        for (size_t i = 0; i < span; ++i) {
-            into[i] = Lerp(from[columns[i].first], from[columns[i].second], columns[i].weight) | 0xFF000000u;
-        }
-    };
-    for (int y = std::max(0, top); y < std::min(surface_->h, top + height); ++y) {
-        const Tap row = TapOf(y - top, height, size.h);
-        if (row.first != upperRow) {
-            if (row.first == lowerRow) {
-                std::swap(upper, lower);
-                std::swap(upperRow, lowerRow);
-            } else {
-                stretch(row.first, upper);
-                upperRow = row.first;
-            }
-        }
-        if (row.second != lowerRow) {
-            stretch(row.second, lower);
-            lowerRow = row.second;
-        }
-        MultiplyRow(reinterpret_cast<Uint8*>(Row(*surface_, y) + xBegin), reinterpret_cast<const Uint8*>(upper.data()),
-                    reinterpret_cast<const Uint8*>(lower.data()), row.weight, span * sizeof(Uint32));
+    const int xEnd = std::min(surface_->w, left + stretch.w);
+    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(surface_->h, top + stretch.h); ++y) {
+        MultiplyRow(reinterpret_cast<Uint8*>(Row(*surface_, y) + xBegin),
+                    reinterpret_cast<const Uint8*>(Row(*stretched_, y - top) + (xBegin - left)),
+                    static_cast<size_t>(xEnd - xBegin) * sizeof(Uint32));
     }
     return true;
 }

@@ -84,7 +84,9 @@ private:
     SDL_Surface* surface_;  // the offscreen picture, or null on a window
     bool software_;         // SDL's software renderer, offscreen or on a window
     std::vector<TextureEntry> textures_;
-    std::vector<uint32_t> readBack_;  // a light map's pixels, kept between frames to spare an allocation
+    // A light map's pixels and the map stretched over the output, kept between frames to spare allocations.
+    std::vector<uint32_t> readBack_;
+    SDL_Surface* stretched_ = nullptr;
     std::vector<TextureId> freeIds_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
