@@ -15,6 +15,10 @@ constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
+bool IsWhite(const Color& color) {
+    return Channel(color.r) == 255 && Channel(color.g) == 255 && Channel(color.b) == 255 && Channel(color.a) == 255;
+}
+
 SDL_BlendMode SdlBlend(BlendMode blend) {
     switch (blend) {
         case BlendMode::Add: return SDL_BLENDMODE_ADD;
@@ -34,7 +38,7 @@ void DropUnused(Cache& cache) {
             item->second.used = false;
             ++item;
         } else {
-            if (item->second.texture != nullptr) SDL_DestroyTexture(item->second.texture);
+            item->second.Free();
             item = cache.erase(item);
         }
     }
@@ -58,7 +62,36 @@ void MultiplyRow(Uint8* out, const Uint8* light, size_t bytes) {
     }
 }
 
+// Blends a row of a picture over a row of output bit for bit as the software renderer's unscaled copy does: opaque
+// pixels are copied, clear ones skipped, the rest mixed with each product rounded down, the output's alpha taking
+// the picture's at full weight.
+void BlendRow(Uint32* out, const Uint32* picture, int count) {
+    for (int x = 0; x < count; ++x) {
+        const Uint32 source = picture[x];
+        const Uint32 alpha = source >> 24;
+        if (alpha == 255) {
+            out[x] = source;
+        } else if (alpha != 0) {
+            Uint32 mixed = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const Uint32 weight = shift == 24 ? 255 : alpha;
+                const Uint32 from = (source >> shift) & 0xFF;
+                const Uint32 under = (out[x] >> shift) & 0xFF;
+                mixed |= ((from * weight >> 8) + (under * (255 - alpha) >> 8)) << shift;
+            }
+            out[x] = mixed;
+        }
+    }
+}
+
 }  // namespace
+
+void SdlRenderDevice::ScaledTexture::Free() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    SDL_FreeSurface(pixels);
+}
+
+void SdlRenderDevice::TextEntry::Free() { SDL_DestroyTexture(texture); }
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
 
@@ -80,7 +113,7 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(PixelSize size
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
-    for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : texts_) entry.Free();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     for (TextureEntry& entry : textures_) Release(entry);
     SDL_FreeSurface(stretched_);
@@ -122,9 +155,7 @@ SDL_Texture* SdlRenderDevice::Get(TextureId texture) const {
 }
 
 void SdlRenderDevice::Release(TextureEntry& entry) {
-    for (auto& [key, scaled] : entry.scaled) {
-        if (scaled.texture != nullptr) SDL_DestroyTexture(scaled.texture);
-    }
+    for (auto& [key, scaled] : entry.scaled) scaled.Free();
     if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     entry = {};
@@ -132,10 +163,10 @@ void SdlRenderDevice::Release(TextureEntry& entry) {
 
 // A sharp picture's pixels repeat over whole blocks, which is the renderer's own nearest-pixel scaling; a smooth
 // one is stretched with the same filter the renderer stretches it with before blending.
-SDL_Texture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) {
+const SdlRenderDevice::ScaledTexture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) {
     if (const auto known = entry.scaled.find(key); known != entry.scaled.end()) {
         known->second.used = true;
-        return known->second.texture;
+        return &known->second;
     }
     SDL_Texture* texture = nullptr;
     SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, key.size.w, key.size.h, 32, kDrawingFormat);
@@ -155,10 +186,12 @@ SDL_Texture* SdlRenderDevice::Scaled(TextureEntry& entry, const ScaledKey& key) 
         }
         texture = SDL_CreateTextureFromSurface(renderer_, picture);
     }
-    SDL_FreeSurface(picture);
+    if (texture == nullptr) {
+        SDL_FreeSurface(picture);
+        picture = nullptr;
+    }
     // Without one (out of memory) the picture is scaled at each draw instead.
-    entry.scaled.emplace(key, ScaledTexture{texture, true});
-    return texture;
+    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, true}).first->second;
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
@@ -222,7 +255,7 @@ void SdlRenderDevice::Clear(const Color& color) {
     SDL_RenderClear(renderer_);
 }
 
-SDL_Texture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& quad) {
+const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& entry, const QuadDraw& quad) {
     if (entry.pixels == nullptr || quad.angle != 0.0f) return nullptr;
     ScaledKey key{quad.source.w > 0 ? quad.source : PixelRect{0, 0, entry.pixels->w, entry.pixels->h},
                   // Truncated as the software renderer truncates destination sizes.
@@ -245,11 +278,9 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
     int access = 0;
     PixelSize size;
     SDL_QueryTexture(texture, nullptr, &access, &size.w, &size.h);
-    const bool white = Channel(quad.color.r) == 255 && Channel(quad.color.g) == 255 && Channel(quad.color.b) == 255 &&
-                       Channel(quad.color.a) == 255;
     if (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || quad.blend != BlendMode::Multiply ||
         access != SDL_TEXTUREACCESS_TARGET || quad.source.w > 0 || quad.angle != 0.0f || quad.flipX || quad.flipY ||
-        !white) {
+        !IsWhite(quad.color)) {
         return false;
     }
     SDL_SetRenderTarget(renderer_, texture);
@@ -285,12 +316,42 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
     return true;
 }
 
+// The software renderer sets up clipping and a general blit for every copy; blending an untinted picture at its own
+// size straight into the offscreen output spares that.
+bool SdlRenderDevice::BlendOnOutput(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
+    if (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || quad.blend != BlendMode::Normal ||
+        quad.angle != 0.0f || !IsWhite(quad.color)) {
+        return false;
+    }
+    SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
+    if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
+    const PixelRect whole{0, 0, picture->w, picture->h};
+    const PixelRect from = scaled == nullptr && quad.source.w > 0 ? quad.source : whole;
+    // Truncated as the software renderer truncates destination rectangles.
+    const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
+    const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
+    if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > picture->w ||
+        from.y + from.h > picture->h || static_cast<int>(quad.size.x) != from.w ||
+        static_cast<int>(quad.size.y) != from.h) {
+        return false;
+    }
+    SDL_RenderFlush(renderer_);
+    const int xBegin = std::max(0, left);
+    const int xEnd = std::min(surface_->w, left + from.w);
+    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(surface_->h, top + from.h); ++y) {
+        BlendRow(Row(*surface_, y) + xBegin, Row(*picture, from.y + y - top) + from.x + (xBegin - left), xEnd - xBegin);
+    }
+    return true;
+}
+
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
     if (MultiplyStretched(entry.texture, quad)) return;
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
-    SDL_Texture* scaled = PreScaled(entry, quad);
+    const ScaledTexture* prescaled = PreScaled(entry, quad);
+    if (BlendOnOutput(entry, prescaled, quad)) return;
+    SDL_Texture* scaled = prescaled != nullptr ? prescaled->texture : nullptr;
     SDL_Texture* texture = scaled != nullptr ? scaled : entry.texture;
     const bool flipX = scaled == nullptr && quad.flipX;
     const bool flipY = scaled == nullptr && quad.flipY;

@@ -55,7 +55,9 @@ private:
     };
     struct ScaledTexture {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the same picture, for blending straight into the offscreen one
         bool used = true;
+        void Free();
     };
     struct TextureEntry {
         SDL_Texture* texture = nullptr;
@@ -67,6 +69,7 @@ private:
         SDL_Texture* texture = nullptr;
         PixelSize size;
         bool used = true;
+        void Free();
     };
     using TextKey = std::tuple<std::string, int, std::string>;
 
@@ -74,8 +77,9 @@ private:
     TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth);
     SDL_Texture* Get(TextureId texture) const;
     bool MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad);
-    SDL_Texture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
-    SDL_Texture* Scaled(TextureEntry& entry, const ScaledKey& key);
+    bool BlendOnOutput(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
+    const ScaledTexture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
+    const ScaledTexture* Scaled(TextureEntry& entry, const ScaledKey& key);
     static void Release(TextureEntry& entry);
     _TTF_Font* Font(const std::filesystem::path& file, int pixelSize);
     const TextEntry* Text(const std::filesystem::path& font, int pixelSize, const std::string& text);
