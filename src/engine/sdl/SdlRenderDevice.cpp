@@ -84,6 +84,24 @@ void BlendRow(Uint32* out, const Uint32* picture, int count) {
     }
 }
 
+// Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
+// tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
+void AddRow(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
+    const Uint32 mods[3] = {tint.b, tint.g, tint.r};
+    for (int x = 0; x < count; ++x) {
+        const Uint32 source = picture[x];
+        const Uint32 alpha = (source >> 24) * tint.a / 255;
+        Uint32 sum = out[x] & 0xFF000000u;
+        for (int channel = 0; channel < 3; ++channel) {
+            const int shift = channel * 8;
+            Uint32 added = ((source >> shift) & 0xFF) * mods[channel] / 255;
+            if (alpha < 255) added = added * alpha / 255;
+            sum |= std::min<Uint32>(255, added + ((out[x] >> shift) & 0xFF)) << shift;
+        }
+        out[x] = sum;
+    }
+}
+
 }  // namespace
 
 void SdlRenderDevice::ScaledTexture::Free() {
@@ -157,6 +175,7 @@ SDL_Texture* SdlRenderDevice::Get(TextureId texture) const {
 void SdlRenderDevice::Release(TextureEntry& entry) {
     for (auto& [key, scaled] : entry.scaled) scaled.Free();
     if (entry.pixels != nullptr) SDL_FreeSurface(entry.pixels);
+    SDL_FreeSurface(entry.canvas);
     if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
     entry = {};
 }
@@ -233,11 +252,39 @@ TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
                                              size.h);
     if (texture == nullptr) Fail("cannot make a light map");
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return Keep(texture, nullptr, true);
+    const TextureId id = Keep(texture, nullptr, true);
+    // Without a canvas (out of memory) the renderer draws into the target itself.
+    if (surface_ != nullptr) {
+        textures_[static_cast<size_t>(id)].canvas = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32,
+                                                                                   kDrawingFormat);
+    }
+    return id;
+}
+
+SdlRenderDevice::TextureEntry* SdlRenderDevice::TargetCanvas() {
+    if (Get(target_) == nullptr || textures_[static_cast<size_t>(target_)].canvas == nullptr) return nullptr;
+    return &textures_[static_cast<size_t>(target_)];
+}
+
+// Brings the drawing target's canvas up to date with what the renderer drew into the target.
+bool SdlRenderDevice::CatchUp(TextureEntry& target) {
+    if (target.canvasAhead) return true;
+    SDL_Surface& canvas = *target.canvas;
+    target.canvasAhead = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, canvas.pixels, canvas.pitch) == 0;
+    return target.canvasAhead;
+}
+
+// Hands what was drawn into a canvas to its texture before the renderer uses the texture.
+void SdlRenderDevice::Settle(TextureEntry& entry) {
+    if (!entry.canvasAhead) return;
+    SDL_UpdateTexture(entry.texture, nullptr, entry.canvas->pixels, entry.canvas->pitch);
+    entry.canvasAhead = false;
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     if (Get(texture) == nullptr) return;
+    // The renderer draws to the output again when its target goes.
+    if (texture == target_) target_ = kNoTexture;
     Release(textures_[static_cast<size_t>(texture)]);
     freeIds_.push_back(texture);
 }
@@ -248,9 +295,19 @@ PixelSize SdlRenderDevice::TextureSize(TextureId texture) const {
     return size;
 }
 
-void SdlRenderDevice::SetTarget(TextureId target) { SDL_SetRenderTarget(renderer_, Get(target)); }
+void SdlRenderDevice::SetTarget(TextureId target) {
+    target_ = Get(target) != nullptr ? target : kNoTexture;
+    SDL_SetRenderTarget(renderer_, Get(target));
+}
 
 void SdlRenderDevice::Clear(const Color& color) {
+    if (TextureEntry* target = TargetCanvas()) {
+        SDL_Surface& canvas = *target->canvas;
+        SDL_FillRect(&canvas, nullptr, SDL_MapRGBA(canvas.format, Channel(color.r), Channel(color.g),
+                                                   Channel(color.b), Channel(color.a)));
+        target->canvasAhead = true;
+        return;
+    }
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_RenderClear(renderer_);
 }
@@ -274,7 +331,8 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
 
 // The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
 // general per-pixel loop; a kept scratch picture and a loop the compiler can widen are several times cheaper.
-bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad) {
+bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw& quad) {
+    SDL_Texture* texture = map.texture;
     int access = 0;
     PixelSize size;
     SDL_QueryTexture(texture, nullptr, &access, &size.w, &size.h);
@@ -283,11 +341,15 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
         !IsWhite(quad.color)) {
         return false;
     }
-    SDL_SetRenderTarget(renderer_, texture);
     readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
-    const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    if (read != 0) return false;
+    if (map.canvasAhead) {
+        for (int y = 0; y < size.h; ++y) std::copy_n(Row(*map.canvas, y), size.w, &readBack_[y * size.w]);
+    } else {
+        SDL_SetRenderTarget(renderer_, texture);
+        const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (read != 0) return false;
+    }
     SDL_RenderFlush(renderer_);
     // Full alpha, so the multiply keeps the output's own as the renderer's does.
     for (uint32_t& pixel : readBack_) pixel |= 0xFF000000u;
@@ -300,11 +362,11 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
         SDL_FreeSurface(stretched_);
         stretched_ = SDL_CreateRGBSurfaceWithFormat(0, stretch.w, stretch.h, 32, kDrawingFormat);
     }
-    SDL_Surface* map = SDL_CreateRGBSurfaceWithFormatFrom(readBack_.data(), size.w, size.h, 32, size.w * 4,
-                                                          kDrawingFormat);
-    const bool done = stretched_ != nullptr && map != nullptr &&
-                      SDL_SoftStretchLinear(map, nullptr, stretched_, nullptr) == 0;
-    SDL_FreeSurface(map);
+    SDL_Surface* light = SDL_CreateRGBSurfaceWithFormatFrom(readBack_.data(), size.w, size.h, 32, size.w * 4,
+                                                            kDrawingFormat);
+    const bool done = stretched_ != nullptr && light != nullptr &&
+                      SDL_SoftStretchLinear(light, nullptr, stretched_, nullptr) == 0;
+    SDL_FreeSurface(light);
     if (!done) return false;
     const int xBegin = std::max(0, left);
     const int xEnd = std::min(surface_->w, left + stretch.w);
@@ -316,11 +378,13 @@ bool SdlRenderDevice::MultiplyStretched(SDL_Texture* texture, const QuadDraw& qu
     return true;
 }
 
-// The software renderer sets up clipping and a general blit for every copy; blending an untinted picture at its own
-// size straight into the offscreen output spares that.
-bool SdlRenderDevice::BlendOnOutput(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
-    if (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || quad.blend != BlendMode::Normal ||
-        quad.angle != 0.0f || !IsWhite(quad.color)) {
+// The software renderer sets up clipping and a general blit for every copy; blending an untinted picture, or adding a
+// tinted one, at its own size straight into the offscreen output or a target's canvas spares that.
+bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
+    TextureEntry* target = TargetCanvas();
+    const bool onOutput = target == nullptr && surface_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
+    const bool blending = quad.blend == BlendMode::Normal && IsWhite(quad.color);
+    if ((!onOutput && target == nullptr) || (!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) {
         return false;
     }
     SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
@@ -336,10 +400,19 @@ bool SdlRenderDevice::BlendOnOutput(const TextureEntry& entry, const ScaledTextu
         return false;
     }
     SDL_RenderFlush(renderer_);
+    if (target != nullptr && !CatchUp(*target)) return false;
+    SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
+    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
     const int xBegin = std::max(0, left);
-    const int xEnd = std::min(surface_->w, left + from.w);
-    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(surface_->h, top + from.h); ++y) {
-        BlendRow(Row(*surface_, y) + xBegin, Row(*picture, from.y + y - top) + from.x + (xBegin - left), xEnd - xBegin);
+    const int xEnd = std::min(out.w, left + from.w);
+    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(out.h, top + from.h); ++y) {
+        Uint32* to = Row(out, y) + xBegin;
+        const Uint32* row = Row(*picture, from.y + y - top) + from.x + (xBegin - left);
+        if (blending) {
+            BlendRow(to, row, xEnd - xBegin);
+        } else {
+            AddRow(to, row, xEnd - xBegin, tint);
+        }
     }
     return true;
 }
@@ -347,10 +420,12 @@ bool SdlRenderDevice::BlendOnOutput(const TextureEntry& entry, const ScaledTextu
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
-    if (MultiplyStretched(entry.texture, quad)) return;
+    if (MultiplyStretched(entry, quad)) return;
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
     const ScaledTexture* prescaled = PreScaled(entry, quad);
-    if (BlendOnOutput(entry, prescaled, quad)) return;
+    if (DrawDirect(entry, prescaled, quad)) return;
+    Settle(entry);
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_Texture* scaled = prescaled != nullptr ? prescaled->texture : nullptr;
     SDL_Texture* texture = scaled != nullptr ? scaled : entry.texture;
     const bool flipX = scaled == nullptr && quad.flipX;
@@ -372,6 +447,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
 }
 
 void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color) {
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     const SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
@@ -407,6 +483,7 @@ const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::p
 }
 
 void SdlRenderDevice::DrawText(const TextDraw& text) {
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     const TextEntry* entry = Text(text.font, text.pixelSize, text.text);
     if (entry == nullptr) return;
     SDL_SetTextureColorMod(entry->texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
@@ -423,6 +500,7 @@ PixelSize SdlRenderDevice::MeasureText(const std::filesystem::path& font, int pi
 }
 
 std::vector<uint32_t> SdlRenderDevice::ReadPixels() {
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     int width = 0;
     int height = 0;
     if (SDL_Texture* target = SDL_GetRenderTarget(renderer_)) {

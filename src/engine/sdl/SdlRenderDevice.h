@@ -64,6 +64,8 @@ private:
         SDL_Surface* pixels = nullptr;  // the picture, kept on the software renderer to pre-scale; null for targets
         bool smooth = false;
         std::map<ScaledKey, ScaledTexture> scaled;  // those drawn since the last frame was shown
+        SDL_Surface* canvas = nullptr;  // an offscreen target's pixels, which lights are drawn into directly
+        bool canvasAhead = false;       // the canvas holds drawing the texture lacks
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -76,8 +78,11 @@ private:
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth);
     SDL_Texture* Get(TextureId texture) const;
-    bool MultiplyStretched(SDL_Texture* texture, const QuadDraw& quad);
-    bool BlendOnOutput(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
+    bool MultiplyStretched(const TextureEntry& map, const QuadDraw& quad);
+    bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
+    TextureEntry* TargetCanvas();
+    bool CatchUp(TextureEntry& target);
+    void Settle(TextureEntry& entry);
     const ScaledTexture* PreScaled(TextureEntry& entry, const QuadDraw& quad);
     const ScaledTexture* Scaled(TextureEntry& entry, const ScaledKey& key);
     static void Release(TextureEntry& entry);
@@ -88,6 +93,7 @@ private:
     SDL_Surface* surface_;  // the offscreen picture, or null on a window
     bool software_;         // SDL's software renderer, offscreen or on a window
     std::vector<TextureEntry> textures_;
+    TextureId target_ = kNoTexture;
     // A light map's pixels and the map stretched over the output, kept between frames to spare allocations.
     std::vector<uint32_t> readBack_;
     SDL_Surface* stretched_ = nullptr;
