@@ -49,7 +49,7 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Uint32* Row(SDL_Surface& surface, int y) {
+Uint32* Row(const SDL_Surface& surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
 }
 
@@ -84,18 +84,39 @@ void BlendRow(Uint32* out, const Uint32* picture, int count) {
     }
 }
 
+// The same for a picture whose pixels are all clear or opaque, picking each without a branch so the compiler can
+// handle many at once and pixel art's runs of both cost no mispredictions.
+void CutOutRow(Uint32* out, const Uint32* picture, int count) {
+    for (int x = 0; x < count; ++x) {
+        const Uint32 opaque = static_cast<Uint32>(static_cast<int32_t>(picture[x]) >> 31);
+        out[x] = (picture[x] & opaque) | (out[x] & ~opaque);
+    }
+}
+
+bool HasTranslucentPixels(const SDL_Surface& picture) {
+    for (int y = 0; y < picture.h; ++y) {
+        const Uint32* row = Row(picture, y);
+        const auto partly = [](Uint32 pixel) { return pixel >> 24 != 0 && pixel >> 24 != 255; };
+        if (std::any_of(row, row + picture.w, partly)) return true;
+    }
+    return false;
+}
+
+// Divides a product of two channels by 255 rounding down, without a division.
+constexpr Uint32 Div255(Uint32 product) { return (product + 1 + (product >> 8)) >> 8; }
+
 // Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
 // tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
+// Scaling by a full alpha changes nothing, so no pixel needs a branch.
 void AddRow(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
     const Uint32 mods[3] = {tint.b, tint.g, tint.r};
     for (int x = 0; x < count; ++x) {
         const Uint32 source = picture[x];
-        const Uint32 alpha = (source >> 24) * tint.a / 255;
+        const Uint32 alpha = Div255((source >> 24) * tint.a);
         Uint32 sum = out[x] & 0xFF000000u;
         for (int channel = 0; channel < 3; ++channel) {
             const int shift = channel * 8;
-            Uint32 added = ((source >> shift) & 0xFF) * mods[channel] / 255;
-            if (alpha < 255) added = added * alpha / 255;
+            const Uint32 added = Div255(Div255(((source >> shift) & 0xFF) * mods[channel]) * alpha);
             sum |= std::min<Uint32>(255, added + ((out[x] >> shift) & 0xFF)) << shift;
         }
         out[x] = sum;
@@ -156,6 +177,7 @@ bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
 
 TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth) {
     TextureEntry entry{texture, software_ ? pixels : nullptr, smooth, {}};
+    entry.translucent = entry.pixels == nullptr || HasTranslucentPixels(*entry.pixels);
     if (!software_) SDL_FreeSurface(pixels);
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
@@ -210,7 +232,8 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::Scaled(TextureEntry& entr
         picture = nullptr;
     }
     // Without one (out of memory) the picture is scaled at each draw instead.
-    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, true}).first->second;
+    const bool translucent = picture == nullptr || HasTranslucentPixels(*picture);
+    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, translucent, true}).first->second;
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
@@ -388,6 +411,7 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
         return false;
     }
     SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
+    const bool translucent = scaled != nullptr ? scaled->translucent : entry.translucent;
     if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
     const PixelRect whole{0, 0, picture->w, picture->h};
     const PixelRect from = scaled == nullptr && quad.source.w > 0 ? quad.source : whole;
@@ -409,7 +433,7 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
         Uint32* to = Row(out, y) + xBegin;
         const Uint32* row = Row(*picture, from.y + y - top) + from.x + (xBegin - left);
         if (blending) {
-            BlendRow(to, row, xEnd - xBegin);
+            (translucent ? BlendRow : CutOutRow)(to, row, xEnd - xBegin);
         } else {
             AddRow(to, row, xEnd - xBegin, tint);
         }

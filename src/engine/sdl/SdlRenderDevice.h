@@ -56,6 +56,7 @@ private:
     struct ScaledTexture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same picture, for blending straight into the offscreen one
+        bool translucent = true;        // has pixels neither clear nor opaque
         bool used = true;
         void Free();
     };
@@ -66,6 +67,7 @@ private:
         std::map<ScaledKey, ScaledTexture> scaled;  // those drawn since the last frame was shown
         SDL_Surface* canvas = nullptr;  // an offscreen target's pixels, which lights are drawn into directly
         bool canvasAhead = false;       // the canvas holds drawing the texture lacks
+        bool translucent = true;        // the kept picture has pixels neither clear nor opaque
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
