@@ -432,8 +432,10 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
     for (int y = std::max(0, top); xBegin < xEnd && y < std::min(out.h, top + from.h); ++y) {
         Uint32* to = Row(out, y) + xBegin;
         const Uint32* row = Row(*picture, from.y + y - top) + from.x + (xBegin - left);
-        if (blending) {
-            (translucent ? BlendRow : CutOutRow)(to, row, xEnd - xBegin);
+        if (blending && translucent) {
+            BlendRow(to, row, xEnd - xBegin);
+        } else if (blending) {
+            CutOutRow(to, row, xEnd - xBegin);
         } else {
             AddRow(to, row, xEnd - xBegin, tint);
         }
