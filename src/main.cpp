@@ -2,6 +2,7 @@
 // content checks use.
 
 #include "engine/GameHooks.h"
+#include "shell/GameTypes.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/SdlApp.h"
@@ -23,8 +24,6 @@ std::filesystem::path FindAssets() {
     return LEAPLING_SOURCE_ASSETS;
 }
 
-leapling::GameHooks Game() { return {}; }
-
 int RunWindow(const std::vector<std::string>& args) {
     leapling::SdlAppOptions options;
     options.assetsRoot = FindAssets();
@@ -42,7 +41,7 @@ int RunWindow(const std::vector<std::string>& args) {
             return 2;
         }
     }
-    return leapling::RunSdlApp(options, Game());
+    return leapling::RunSdlApp(options, leapling::MakeGameHooks());
 }
 
 }  // namespace
@@ -54,7 +53,8 @@ int main(int argc, char** argv) {
         const auto offscreen = [](leapling::PixelSize size) {
             return leapling::SdlRenderDevice::CreateOffscreen(size);
         };
-        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), Game(), FindAssets(), offscreen);
+        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), leapling::MakeGameHooks(), FindAssets(),
+                                     offscreen);
     } catch (const leapling::UsageError& error) {
         std::cerr << "leapling: " << error.what() << '\n' << leapling::HeadlessOptions::Usage() << '\n';
         return 2;
