@@ -22,10 +22,10 @@ constexpr int AlternativeIndex() {
     }
 }
 
-// Turns a by-name argument into the parameter type a method takes; numbers convert, anything else that does not
+// Turns a by-name argument into the parameter type a method takes (by value, also for a const reference); numbers convert, anything else that does not
 // fit gives the parameter's default value.
 template <class A>
-A ConvertArg(const MethodArg& arg) {
+std::remove_cvref_t<A> ConvertArg(const MethodArg& arg) {
     using Plain = std::remove_cvref_t<A>;
     if (const Plain* exact = std::get_if<Plain>(&arg)) return *exact;
     if constexpr (std::is_arithmetic_v<Plain>) {

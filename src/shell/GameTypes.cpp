@@ -1,15 +1,26 @@
 #include "shell/GameTypes.h"
 
+#include "audio/AudioManager.h"
+#include "audio/ParticleManager.h"
+#include "camera/CameraArea.h"
+#include "camera/CameraBehaviour.h"
 #include "engine/TypeRegistry.h"
+#include "shell/UserInterface.h"
 
 namespace leapling {
 
-void RegisterGameTypes(TypeRegistry& types) { (void)types; }
+void RegisterGameTypes(TypeRegistry& types) {
+    types.Register<UserInterface>("UserInterface");
+    types.Register<AudioManager>("AudioManager");
+    types.Register<ParticleManager>("ParticleManager");
+    types.Register<CameraBehaviour>("CameraBehaviour");
+    types.Register<CameraArea>("CameraArea");
+}
 
 GameHooks MakeGameHooks() {
     GameHooks hooks;
     hooks.registerTypes = RegisterGameTypes;
-    hooks.hub = []() -> const Component* { return nullptr; };
+    hooks.hub = []() -> const Component* { return UserInterface::instance.Get(); };
     return hooks;
 }
 

@@ -6,12 +6,14 @@
 #include "engine/input/InputSettings.h"
 #include "engine/input/VirtualInput.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace leapling {
@@ -76,6 +78,12 @@ public:
 
     VirtualInput& Virtual() { return virtual_; }
 
+    // Asks for the device to vibrate for that long: the window back end rumbles the gamepads. Requests within
+    // one frame merge into the longest.
+    void Vibrate(int milliseconds) { pendingVibration_ = std::max(pendingVibration_, milliseconds); }
+    // The vibration asked for since the last call, in milliseconds (0 for none), for the back end to carry out.
+    int TakeVibration() { return std::exchange(pendingVibration_, 0); }
+
 private:
     struct Pad {
         bool connected = false;
@@ -127,6 +135,7 @@ private:
     Vector2 mousePosition_;
     std::array<ButtonState, kMouseButtonCount> mouseButtons_;
     VirtualInput virtual_;
+    int pendingVibration_ = 0;
     std::set<std::string, std::less<>> reported_;
 };
 

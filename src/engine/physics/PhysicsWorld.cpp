@@ -131,14 +131,27 @@ Vector2 PhysicsWorld::Gravity() const { return FromBox2D(world_->GetGravity()); 
 
 void PhysicsWorld::SetGravity(Vector2 gravity) { world_->SetGravity(ToBox2D(gravity)); }
 
-int PhysicsWorld::LayerMask(std::initializer_list<std::string_view> layerNames) const {
+namespace {
+
+template <class Names>
+int MaskOf(const ProjectSettings& project, const Names& layerNames) {
     uint32_t mask = 0;
     for (std::string_view name : layerNames) {
-        const int layer = engine_.GetProject().LayerIndex(name);
+        const int layer = project.LayerIndex(name);
         if (layer < 0) throw std::invalid_argument("unknown layer \"" + std::string(name) + "\"");
         mask |= 1u << layer;
     }
     return static_cast<int>(mask);
+}
+
+}  // namespace
+
+int PhysicsWorld::LayerMask(std::initializer_list<std::string_view> layerNames) const {
+    return MaskOf(engine_.GetProject(), layerNames);
+}
+
+int PhysicsWorld::LayerMask(const std::vector<std::string>& layerNames) const {
+    return MaskOf(engine_.GetProject(), layerNames);
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -68,6 +69,8 @@ public:
                                        int layerMask = kAllLayers, bool hitTriggers = false);
     // The mask of the named layers of the project; throws std::invalid_argument for an unknown name.
     int LayerMask(std::initializer_list<std::string_view> layerNames) const;
+    // The same from a designer field that lists layer names.
+    int LayerMask(const std::vector<std::string>& layerNames) const;
     bool LayersCollide(int layerA, int layerB) const;
 
 private:

@@ -103,6 +103,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             display.PaceFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
             engine.RunFrame(static_cast<double>(now - last) / frequency);
+            translator.Vibrate(engine.GetInput());
             last = now;
             // The game hides the pointer in levels and shows it in menus.
             const int pointer = engine.GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;

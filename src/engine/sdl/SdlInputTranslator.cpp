@@ -48,6 +48,14 @@ SdlInputTranslator::~SdlInputTranslator() {
     }
 }
 
+void SdlInputTranslator::Vibrate(Input& input) {
+    const int milliseconds = input.TakeVibration();
+    if (milliseconds <= 0) return;
+    for (SDL_GameController* pad : pads_) {
+        if (pad != nullptr) SDL_GameControllerRumble(pad, 0x6000, 0xC000, static_cast<Uint32>(milliseconds));
+    }
+}
+
 void SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
     switch (event.type) {
         case SDL_KEYDOWN:

@@ -24,6 +24,8 @@ public:
     ~SdlInputTranslator();
 
     void Translate(const SDL_Event& event, Input& input);
+    // Rumbles every connected gamepad for the vibration the game asked for since the last call.
+    void Vibrate(Input& input);
 
 private:
     void TranslateKey(const SDL_KeyboardEvent& event, Input& input);

@@ -1,0 +1,25 @@
+#include "audio/ParticleManager.h"
+
+#include "engine/ContentLibrary.h"
+#include "engine/Engine.h"
+#include "shell/UserInterface.h"
+
+namespace leapling {
+
+void ParticleManager::Reflect(TypeBuilder<ParticleManager>& type) { type.Field("particles", &ParticleManager::particles); }
+
+void ParticleManager::OnCreate() { instance = this; }
+
+void ParticleManager::InstantiateParticles(std::string_view particleName, const Vector3& position,
+                                           const Quaternion& rotation) {
+    if (particleName.empty()) return;
+    if (UserInterface::instance && !UserInterface::instance->particles) return;
+    for (const Particle& particle : particles) {
+        if (particle.name != particleName) continue;
+        Engine& engine = GetEngine();
+        engine.Instantiate(engine.GetContent().GetPrefab(particle.prefab), position, rotation);
+        return;
+    }
+}
+
+}  // namespace leapling

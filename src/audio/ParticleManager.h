@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Quaternion.h"
+#include "engine/Ref.h"
+#include "engine/TypeBuilder.h"
+#include "engine/Vector3.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace leapling {
+
+// One named effect of the designers' list: the prefab to copy, which plays and removes itself.
+struct Particle {
+    std::string name;
+    std::string prefab;
+
+    template <class Fields>
+    static void Reflect(Fields& fields) {
+        fields.Field("name", &Particle::name).Field("prefab", &Particle::prefab);
+    }
+};
+
+// Spawns named visual effects where gameplay asks for them, unless the player switched effects off.
+class ParticleManager : public Component {
+public:
+    // The manager created last.
+    inline static Ref<ParticleManager> instance;
+
+    std::vector<Particle> particles;
+
+    static void Reflect(TypeBuilder<ParticleManager>& type);
+
+    void OnCreate() override;
+
+    // One copy of the first effect of that name, at the top of the scene. An empty name spawns nothing.
+    void InstantiateParticles(std::string_view particleName, const Vector3& position, const Quaternion& rotation);
+};
+
+}  // namespace leapling

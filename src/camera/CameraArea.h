@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/TypeBuilder.h"
+
+namespace leapling {
+
+// A trigger volume placed by the level designers: while it is the current area the level camera parks on
+// `cameraPosition`, or follows the player when `followPlayer` is set.
+class CameraArea : public Component {
+public:
+    Ref<SceneObject> cameraPosition;
+    bool followPlayer = false;
+
+    static void Reflect(TypeBuilder<CameraArea>& type) {
+        type.Field("cameraPosition", &CameraArea::cameraPosition).Field("followPlayer", &CameraArea::followPlayer);
+    }
+};
+
+}  // namespace leapling

@@ -1,0 +1,110 @@
+#include "camera/CameraBehaviour.h"
+
+#include "camera/CameraArea.h"
+#include "engine/Engine.h"
+#include "engine/Interpolation.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "shell/SavedState.h"
+#include "shell/UserInterface.h"
+
+#include <algorithm>
+
+namespace leapling {
+
+namespace {
+
+// Where a focus object that is not the player is looked at from: its position, pulled back to the camera plane.
+const Vector3 kCameraDepth{0.0f, 0.0f, -10.0f};
+// The victory glide: zoom in by this much at this rate, and close in at this rate, in real time.
+constexpr float kVictoryZoomOffset = -3.0f;
+constexpr float kVictoryZoomSpeed = 1.0f;
+constexpr float kVictoryGlideRate = 3.0f;
+
+}  // namespace
+
+void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
+    type.Field("smoothTime", &CameraBehaviour::smoothTime)
+        .Field("predictFactor", &CameraBehaviour::predictFactor)
+        .Field("areas", &CameraBehaviour::areas)
+        .Field("currentArea", &CameraBehaviour::currentArea)
+        .Field("offset", &CameraBehaviour::offset)
+        .Field("forcedArea", &CameraBehaviour::forcedArea)
+        .Field("active", &CameraBehaviour::active)
+        .Field("objectToFocus", &CameraBehaviour::objectToFocus)
+        .Field("focusOffset", &CameraBehaviour::focusOffset)
+        .Field("defaultSize", &CameraBehaviour::defaultSize)
+        .Field("zoomSpeed", &CameraBehaviour::zoomSpeed)
+        .Field("zoomOffset", &CameraBehaviour::zoomOffset)
+        .Field("isFollowingHelmet", &CameraBehaviour::isFollowingHelmet)
+        .Field("smashedBoss", &CameraBehaviour::smashedBoss)
+        .State("currentVelocity", &CameraBehaviour::currentVelocity);
+}
+
+void CameraBehaviour::OnCreate() {
+    instance = this;
+    camera_ = GetObject().GetComponentInChildren<Camera>();
+}
+
+void CameraBehaviour::OnStart() {
+    if (UserInterface::instance) {
+        UserInterface::instance->SetCameraZoom(GetEngine().GetPrefs().GetFloat(SavedState::kCameraZoom));
+    }
+}
+
+void CameraBehaviour::OnPhysicsStep() {
+    if (!active || smashedBoss) return;
+    Transform& transform = GetTransform();
+    const float dt = GetEngine().GetTime().FixedDeltaTime();
+    const CameraArea* area = currentArea ? currentArea->GetComponent<CameraArea>() : nullptr;
+    if (objectToFocus && area != nullptr && area->followPlayer) {
+        Vector3 target = objectToFocus->GetTransform().Position();
+        if (objectToFocus->Tag() == "Player") {
+            const Rigidbody2D* body = objectToFocus->GetComponent<Rigidbody2D>();
+            const Vector2 velocity = body != nullptr ? body->Velocity() : Vector2{};
+            target = target + focusOffset + Vector3{velocity.x * predictFactor.x, velocity.y * predictFactor.y, 0.0f};
+        } else {
+            target = target + kCameraDepth;
+        }
+        transform.SetPosition(SmoothDamp(transform.Position(), target, currentVelocity, smoothTime, dt));
+        return;
+    }
+    if (forcedArea) currentArea = forcedArea;
+    if (areas.empty() || !currentArea) return;
+    const CameraArea* parking = currentArea->GetComponent<CameraArea>();
+    if (parking == nullptr || !parking->cameraPosition) return;
+    const Vector3 target = parking->cameraPosition->GetTransform().Position() + offset;
+    transform.SetPosition(SmoothDamp(transform.Position(), target, currentVelocity, smoothTime, dt));
+}
+
+void CameraBehaviour::OnFrame() {
+    const float realDelta = GetEngine().GetTime().UnscaledDeltaTime();
+    const std::string scene = UserInterface::instance ? UserInterface::instance->currentSceneName : std::string();
+    if (camera_ != nullptr && scene != "SkinSelection" && scene != "BossStage") {
+        camera_->orthographicSize = Lerp(camera_->orthographicSize, defaultSize + zoomOffset, zoomSpeed * realDelta);
+    }
+    if (!isFollowingHelmet) return;
+    zoomSpeed = kVictoryZoomSpeed;
+    zoomOffset = kVictoryZoomOffset;
+    if (objectToFocus) {
+        Transform& transform = GetTransform();
+        const Vector3 target = objectToFocus->GetTransform().Position() + kCameraDepth;
+        transform.SetPosition(Lerp(transform.Position(), target, realDelta * kVictoryGlideRate));
+    }
+}
+
+void CameraBehaviour::AddArea(SceneObject& area) {
+    areas.emplace_back(&area);
+    currentArea = &area;
+}
+
+void CameraBehaviour::RemoveArea(SceneObject& area) {
+    const auto found = std::find(areas.begin(), areas.end(), Ref<SceneObject>(&area));
+    if (found != areas.end()) areas.erase(found);
+    if (areas.empty()) currentArea = nullptr;
+}
+
+}  // namespace leapling

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace leapling {
+
+class PreferenceStore;
+
+// Every key the game keeps in the preference store, and the two keep-the-best rules. Per-level keys join the
+// level's scene name and a suffix with no separator of their own ("RecordLevel1", "Level1 Death Count").
+class SavedState {
+public:
+    // Per level.
+    static std::string RecordKey(std::string_view scene);          // float: best time, 0 = none
+    static std::string CollectedCoinsKey(std::string_view scene);  // int: most coins in one finished run
+    static std::string DeathCountKey(std::string_view scene);      // int: deaths over all runs
+    static std::string StarsKey(std::string_view scene);           // int: best medal count, 0 = never finished
+    static std::string PassedKey(std::string_view scene);          // int: 1 once finished
+
+    // Whole game.
+    static constexpr const char* kSpeedrunRecord = "SpeedrunRecord";          // float
+    static constexpr const char* kLastPlayedLevel = "LastPlayedLevel";        // string
+    static constexpr const char* kSkinName = "skinName";                      // string
+    static constexpr const char* kPlayedBefore = "PlayedBefore";              // int
+    static constexpr const char* kSoundOff = "SoundOff";                      // int
+    static constexpr const char* kVibrationOff = "VibrationOff";              // int
+    static constexpr const char* kParticlesOff = "ParticlesOff";              // int
+    static constexpr const char* kCameraZoom = "CameraZoom";                  // float
+    static constexpr const char* kChangedLightResolution = "ChangedLightResolution";  // int
+    static constexpr const char* kLightResolution = "LightResolution";        // int
+    static constexpr const char* kChangedTargetFramerate = "ChangedTargetFramerate";  // int
+    static constexpr const char* kTargetFramerate = "TargetFramerate";        // int
+    static constexpr const char* kAutoGraphicsIsOff = "AutoGraphicsIsOff";    // int
+
+    // Best time: a stored 0 counts as no record, so any time replaces it. Returns whether it wrote.
+    static bool KeepBestTime(PreferenceStore& prefs, const std::string& key, float time);
+    // Best count: only a greater count is written. Returns whether it wrote.
+    static bool KeepBestCount(PreferenceStore& prefs, const std::string& key, int count);
+    // Death counter: read, add one, write back.
+    static void AddDeath(PreferenceStore& prefs, std::string_view scene);
+};
+
+}  // namespace leapling

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/TypeBuilder.h"
+#include "engine/render/Sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace leapling {
+
+class Animator;
+class Image;
+class LevelInfo;
+class Slider;
+class Text;
+class Toggle;
+
+// The game hub: the one long-lived component on the interface object. It sets up every scene by the level
+// catalogue, keeps the counters of the level being played (time, coins, deaths, lives), drives the HUD and
+// offers the small services the rest of the game calls.
+class UserInterface : public Component {
+public:
+    inline static Ref<UserInterface> instance;
+
+    // Set by the scene set-up from the level camera; the shakes are its triggers.
+    Ref<Animator> cameraAnimator;
+    Ref<Animator> transitionAnimator;
+    Ref<Text> timeText;
+    Ref<Text> recordTimeText;
+    Ref<Text> coinText;
+    Ref<Text> deathCountText;
+    Ref<Text> levelNameText;
+    Ref<SceneObject> touchControls;
+    Ref<SceneObject> mapTouchControls;
+    Ref<SceneObject> touchJoystick;
+    Ref<SceneObject> resumeButton;
+    Ref<SceneObject> pauseMenu;
+    Ref<SceneObject> pauseButton;
+    Ref<SceneObject> mapSettingsButton;
+    Ref<SceneObject> backButton;
+    Ref<SceneObject> mainMenuBG;
+    Ref<SceneObject> mainMenuTexts;
+    Ref<SceneObject> mainMenu;
+    Ref<SceneObject> mainMenuFirstButton;
+    Ref<SceneObject> mainMenuOptionsButton;
+    Ref<SceneObject> mainMenuExitButton;
+    Ref<SceneObject> heartContainer;
+    std::vector<Ref<SceneObject>> hearts;
+    Ref<SceneObject> speedrunText;
+    Ref<SceneObject> topRightUI;
+    Ref<Text> playerIDText;
+
+    // The finish-level menu.
+    Ref<SceneObject> finishLevelMenu;
+    std::vector<Ref<SceneObject>> finishLevelMenuMedals;
+    Ref<SceneObject> finishLevelMenuMapButton;
+    Ref<Text> finishLevelMenuTimeText;
+    Ref<Text> finishLevelMenuCoinsText;
+
+    // The settings widgets.
+    Ref<Toggle> autoGraphicsToggle;
+    Ref<Slider> cameraZoomSlider;
+    Ref<Slider> lightResolutionSlider;
+    Ref<Slider> targetFramerateSlider;
+    Ref<Text> targetFramerateText;
+    Ref<Toggle> particlesToggle;
+    Sprite soundOffIcon;
+    Sprite soundOnIcon;
+    Sprite vibrationOnIcon;
+    Sprite vibrationOffIcon;
+    std::vector<Ref<Image>> soundImages;
+    std::vector<Ref<Image>> vibrationImages;
+
+    bool autoAdjustGraphics = true;
+    bool speedrun = false;
+    std::string currentSceneName;
+    bool countingTime = false;
+    float currentTime = 0.0f;
+    int currentCoinCount = 0;
+    int currentDeathCount = 0;
+    int currentLives = 0;
+    bool vibration = true;
+    bool particles = true;
+    bool canPause = true;
+    bool pressedStart = false;
+    std::string nextSceneName;
+    std::string previousSceneName;
+    std::string selectedMode;
+    bool completedTime = false;
+    bool completedCoins = false;
+
+    static void Reflect(TypeBuilder<UserInterface>& type);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnFrame() override;
+
+    // Sets up the scene that has just started; safe to call several times in one scene.
+    void SceneSetup();
+    // Minutes ":" seconds ":" sixtieths of a second, the minutes left out below one minute.
+    static std::string FormatValueToTime(float value);
+
+    void AddCoin();
+    void AddDeathCount();
+    void UpdateHearts();
+    void TriggerCameraShake(const std::string& animationName);
+    void CallVibration(int ms);
+    void SetTimeScale(float scale);
+    void ExitGame();
+
+    void SetParticles(bool on);
+    void SetCameraZoom(float value);
+    // Every vibration the game asks for: nothing while vibration is switched off.
+    void Vibrate(int ms);
+
+private:
+    // The catalogue row of `currentSceneName`.
+    const LevelInfo& CurrentRow() const;
+    bool InGameplayLevel() const;
+    void ShowCursor();
+    void HideCursor();
+    void SelectGameObject(SceneObject* object);
+};
+
+}  // namespace leapling
