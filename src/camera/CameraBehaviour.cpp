@@ -44,12 +44,10 @@ void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
         .State("currentVelocity", &CameraBehaviour::currentVelocity);
 }
 
-void CameraBehaviour::OnCreate() {
-    instance = this;
-    camera_ = GetObject().GetComponentInChildren<Camera>();
-}
+void CameraBehaviour::OnCreate() { instance = this; }
 
 void CameraBehaviour::OnStart() {
+    camera_ = GetObject().GetComponentInChildren<Camera>();
     if (UserInterface::instance) {
         UserInterface::instance->SetCameraZoom(GetEngine().GetPrefs().GetFloat(SavedState::kCameraZoom));
     }
@@ -83,7 +81,7 @@ void CameraBehaviour::OnPhysicsStep() {
 void CameraBehaviour::OnFrame() {
     const float realDelta = GetEngine().GetTime().UnscaledDeltaTime();
     const std::string scene = UserInterface::instance ? UserInterface::instance->currentSceneName : std::string();
-    if (camera_ != nullptr && scene != "SkinSelection" && scene != "BossStage") {
+    if (camera_ && scene != "SkinSelection" && scene != "BossStage") {
         camera_->orthographicSize = Lerp(camera_->orthographicSize, defaultSize + zoomOffset, zoomSpeed * realDelta);
     }
     if (!isFollowingHelmet) return;

@@ -50,7 +50,7 @@ public:
 
 private:
     // The orthographic camera on this object or a child.
-    Camera* camera_ = nullptr;
+    Ref<Camera> camera_;
 };
 
 }  // namespace leapling

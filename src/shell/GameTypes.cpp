@@ -5,12 +5,14 @@
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
 #include "engine/TypeRegistry.h"
+#include "shell/SceneSetupCaller.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
 
 void RegisterGameTypes(TypeRegistry& types) {
     types.Register<UserInterface>("UserInterface");
+    types.Register<SceneSetupCaller>("SceneSetupCaller");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<CameraBehaviour>("CameraBehaviour");

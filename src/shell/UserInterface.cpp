@@ -174,14 +174,14 @@ void UserInterface::OnCreate() {
 void UserInterface::OnStart() { SceneSetup(); }
 
 const LevelInfo& UserInterface::CurrentRow() const {
-    // Every scene of the game has a row; a scene without one is a content error caught by the content tests.
-    return *LEVELS_INFO::Get(currentSceneName);
+    if (const LevelInfo* row = LEVELS_INFO::Get(currentSceneName)) return *row;
+    // Every scene the player can reach has a row. Development scenes (the gallery, test courses) have none and
+    // are set up like a menu without a title or music.
+    static const LevelInfo unlisted("", "", 0, 0.0f, "", false, "");
+    return unlisted;
 }
 
-bool UserInterface::InGameplayLevel() const {
-    const LevelInfo* row = LEVELS_INFO::Get(currentSceneName);
-    return row != nullptr && row->gameplayLevel;
-}
+bool UserInterface::InGameplayLevel() const { return CurrentRow().gameplayLevel; }
 
 void UserInterface::SceneSetup() {
     Engine& engine = GetEngine();

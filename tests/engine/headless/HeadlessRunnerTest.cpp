@@ -1,5 +1,6 @@
 #include "engine/headless/HeadlessRunner.h"
 
+#include "shell/GameTypes.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -61,7 +62,8 @@ TEST_F(HeadlessRunnerTest, ReportsTheSceneTrackedObjectsStoreAndEvents) {
     EXPECT_EQ(report["scene"], "Plain");
     EXPECT_EQ(report["frame"], 15);
     EXPECT_EQ(report["timeScale"], 1.0);
-    EXPECT_TRUE(report["hub"].is_null());
+    // The shipped project brings the interface with the hub into every scene.
+    EXPECT_EQ(report["hub"]["currentSceneName"], "Plain");
     EXPECT_TRUE(report["prefs"].is_object());
     const Json& ground = report["objects"]["Ground"];
     EXPECT_EQ(ground["active"], true);
@@ -86,7 +88,7 @@ TEST_F(HeadlessRunnerTest, ADamagedStoreIsSetAsideAndTheRunGoesOn) {
     EXPECT_EQ(ReadFile(asides[0]), "{\"RecordLevel1\": 12.5,");
     EXPECT_THAT(errors, HasSubstr(asides[0].filename().string()));
     const Json report = Report();
-    EXPECT_EQ(report["prefs"], Json::object());
+    EXPECT_FALSE(report["prefs"].contains("RecordLevel1"));
     int damagedLines = 0;
     for (const Json& event : report["events"]) {
         if (event["type"] == "log" && event["name"].get<std::string>().find("damaged") != std::string::npos) {
@@ -126,7 +128,10 @@ TEST_F(HeadlessRunnerTest, TheReportShowsOverriddenFieldsReferencesAndTheHub) {
     options.tracked = {"First", "Second"};
     options.reportFile = (work / "report.json").string();
     GameHooks game;
-    game.registerTypes = test::RegisterTestTypes;
+    game.registerTypes = [](TypeRegistry& types) {
+        RegisterGameTypes(types);  // the shipped project's interface comes with every scene
+        test::RegisterTestTypes(types);
+    };
     game.hub = [] { return static_cast<const Component*>(test::Keeper::instance.Get()); };
     ASSERT_EQ(RunHeadless(options, game, LEAPLING_SOURCE_ASSETS), 0);
 

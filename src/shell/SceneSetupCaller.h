@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/TypeBuilder.h"
+
+namespace leapling {
+
+// Placed in a scene that has no other set-up caller (player, map character, skin selection): asks the hub to
+// set the scene up before its first frame.
+class SceneSetupCaller : public Component {
+public:
+    static void Reflect(TypeBuilder<SceneSetupCaller>&) {}
+
+    void OnStart() override;
+};
+
+}  // namespace leapling
