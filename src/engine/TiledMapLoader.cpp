@@ -6,6 +6,7 @@
 #include "engine/FieldCodec.h"
 #include "engine/JsonFile.h"
 #include "engine/ObjectBuilder.h"
+#include "engine/Prefab.h"
 #include "engine/TileLayer.h"
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/Tileset.h"
@@ -383,7 +384,29 @@ private:
         if (!name.empty()) object->SetName(name);
         ids_[id] = object;
         PlaceObject(*object, node, where, offsetX, offsetY);
+        if (!className.empty()) SizeDrawnVolume(*object, engine_.GetContent().GetPrefab(className), node, where);
         ApplyProperties(*object, ReadProperties(node, reader_, where), where);
+    }
+
+    // Volumes are drawn in Tiled: a rectangle whose prefab's root has a trigger box gives that box its size (a
+    // `BoxCollider2D.size` property still wins). Solid boxes keep the prefab's size, so a player or an enemy
+    // dropped as a rectangle keeps its body.
+    void SizeDrawnVolume(SceneObject& object, const Prefab& prefab, const Json& node, const std::string& where) {
+        const double w = reader_.Number(node, "width", where, 0.0);
+        const double h = reader_.Number(node, "height", where, 0.0);
+        const bool rectangle = !reader_.Bool(node, "point", where, false) && !node.contains("polygon") &&
+                               !node.contains("polyline") && !node.contains("ellipse") && !node.contains("gid");
+        if (!rectangle || w <= 0.0 || h <= 0.0) return;
+        const Json& root = prefab.Root();
+        if (!root.contains("components") || !root["components"].is_array()) return;
+        for (const Json& component : root["components"]) {
+            if (component.value("type", "") != "BoxCollider2D" || !component.contains("fields")) continue;
+            const Json& fields = component["fields"];
+            if (!fields.is_object() || fields.value("isTrigger", false) != true) continue;
+            builder_.AddOverride(object, "BoxCollider2D.size", Json::array({w / pixelsPerUnit_, h / pixelsPerUnit_}),
+                                 reader_.File(), where);
+            return;
+        }
     }
 
     // Rectangles and tiles are placed by their centre, points and shapes by their anchor point.

@@ -5,6 +5,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TileLayer.h"
 #include "engine/Tileset.h"
+#include "engine/physics/BoxCollider2D.h"
 
 #include "support/TestEngine.h"
 
@@ -246,6 +247,29 @@ TEST_F(LevelTest, TileLayersKeepTheRawTileIdsAndFindTheirTilesets) {
 // where there is one, without a single call reaching the objects made before the failure, and without leaving
 // anything behind that changes the next load: the same input fails the same way again, and the good level
 // loads in full after it.
+TEST(TiledMapLoaderVolumeTest, RectanglesSizeTheTriggerBoxOfTheirPrefabOnly) {
+    auto engine = MakeLevelEngine();
+    engine->GetScenes().LoadNow((kContent / "Volumes.tmj").string());
+    const struct {
+        const char* name;
+        Vector2 size;
+    } cases[] = {
+        {"Drawn", {6, 3}},    // a 96 x 48 px rectangle
+        {"Sized", {2, 0.5f}},  // its own property wins
+        {"Solid", {1, 1}},     // a solid box keeps the prefab's size
+        {"Dot", {1, 1}},       // a point has no size
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* object = engine->GetWorld().FindObject(c.name, true);
+        ASSERT_NE(object, nullptr);
+        const BoxCollider2D* box = object->GetComponent<BoxCollider2D>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_FLOAT_EQ(box->size.x, c.size.x);
+        EXPECT_FLOAT_EQ(box->size.y, c.size.y);
+    }
+}
+
 TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
     struct Case {
         const char* file;  // a map, or a prefab fetched by name from the broken folder
