@@ -65,6 +65,10 @@ public:
     std::vector<T*> GetComponents() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
+    // Every match on this object and under it, in hierarchy order: an object's own components, then each
+    // child's subtree in turn.
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
@@ -76,6 +80,8 @@ private:
     friend class Transform;
 
     void OnParentChanged();
+    template <class T>
+    void CollectComponentsInChildren(bool includeInactive, std::vector<T*>& matches) const;
 
     World& world_;
     std::string name_;
@@ -123,6 +129,22 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
         if (T* found = child->Owner().GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> matches;
+    CollectComponentsInChildren(includeInactive, matches);
+    return matches;
+}
+
+template <class T>
+void SceneObject::CollectComponentsInChildren(bool includeInactive, std::vector<T*>& matches) const {
+    if (destroyed_ || (!includeInactive && !activeInHierarchy_)) return;
+    for (T* match : GetComponents<T>()) matches.push_back(match);
+    for (const Transform* child : transform_.Children()) {
+        child->Owner().CollectComponentsInChildren(includeInactive, matches);
+    }
 }
 
 template <class T>

@@ -5,6 +5,7 @@
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
 #include "engine/TypeRegistry.h"
+#include "player/PlayerMovement.h"
 #include "shell/SceneSetupCaller.h"
 #include "shell/UserInterface.h"
 
@@ -17,6 +18,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<ParticleManager>("ParticleManager");
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
+    types.Register<PlayerMovement>("PlayerMovement");
 }
 
 GameHooks MakeGameHooks() {

@@ -174,6 +174,28 @@ TEST_F(WorldTest, LookUpsSearchTheObjectChildrenParentsAndScene) {
     EXPECT_EQ(world.FindObjectsOfType<Probe>(true).size(), 2u);
 }
 
+TEST_F(WorldTest, ComponentsInChildrenComeInHierarchyOrderNotCreationOrder) {
+    SceneObject& root = Make("Root");
+    SceneObject& first = Make("First", &root.GetTransform());
+    SceneObject& second = Make("Second", &root.GetTransform());
+    SceneObject& hidden = Make("Hidden", &root.GetTransform());
+    Probe& secondProbe = second.AddComponent<Probe>();
+    Probe& hiddenProbe = hidden.AddComponent<Probe>();
+    SceneObject& grandchild = Make("Grandchild", &first.GetTransform());  // made last, found before Second
+    Probe& grandchildProbe = grandchild.AddComponent<Probe>();
+    Probe& rootFirst = root.AddComponent<Probe>();
+    Probe& rootSecond = root.AddComponent<Probe>();
+    Probe& gone = first.AddComponent<Probe>();
+    world.Destroy(gone);
+    hidden.SetActive(false);
+
+    EXPECT_THAT(root.GetComponentsInChildren<Probe>(),
+                ElementsAre(&rootFirst, &rootSecond, &grandchildProbe, &secondProbe));
+    EXPECT_THAT(root.GetComponentsInChildren<Probe>(true),
+                ElementsAre(&rootFirst, &rootSecond, &grandchildProbe, &secondProbe, &hiddenProbe));
+    EXPECT_TRUE(hidden.GetComponentsInChildren<Probe>().empty());
+}
+
 TEST_F(WorldTest, MessagesReachEveryComponentWithThatMethod) {
     SceneObject& object = Make("Target");
     Probe& first = object.AddComponent<Probe>();

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/TypeBuilder.h"
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace leapling {
+
+class Animator;
+class Collider2D;
+class Rigidbody2D;
+class SpriteRenderer;
+
+// The player character's controller. Running has no acceleration: every frame the horizontal input times the
+// running speed overwrites the body's horizontal velocity, and every physics step adds the fading sideways push
+// and the velocity of a moving platform underfoot on top. What lies under the feet and beside the body is known
+// only from ray casts, refreshed several times a frame.
+class PlayerMovement : public Component {
+public:
+    // The controller that started last.
+    inline static Ref<PlayerMovement> instance;
+
+    // Designer values.
+    float speed = 0.0f;
+    float underwaterSpeed = 0.0f;
+    float jumpForce = 0.0f;
+    float jumpOrbForce = 0.0f;
+    float underwaterJumpForce = 0.0f;
+    float enemySmashJumpForce = 0.0f;
+    int bossSmashJumpForce = 0;
+    float respawnTime = 0.0f;
+    // Per second: how fast customHorizontalForce fades towards 0.
+    float horizontalForceDecreaseSpeed = 10.0f;
+    // Layer names the ground and wall rays can hit; they must leave out the player's own layer.
+    std::vector<std::string> groundLayerMask;
+    float groundDistance = 0.0f;
+    int groundRaycasts = 0;
+    std::vector<std::string> wallLayerMask;
+    float wallJumpDrag = 0.0f;
+    float wallJumpForce = 0.0f;
+    float walljumpCooldown = 0.1f;
+    float jumpCooldown = 0.1f;
+    std::string jumpParticleName;
+    std::string deathParticleName;
+
+    // State other components read or write; a scene may preset it.
+    bool jumpFlag = false;
+    Vector2 inputVector;
+    bool underwater = false;
+    // A sideways velocity in units per second, added in every physics step and faded in frame updates.
+    float customHorizontalForce = 0.0f;
+    bool allowedToMove = true;
+    bool immortal = false;
+
+    static void Reflect(TypeBuilder<PlayerMovement>& type);
+
+    void OnStart() override;
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+    void OnLateFrame() override;
+    void OnOverlapBegin(Collider2D& other) override;
+    void OnOverlapEnd(Collider2D& other) override;
+
+    // Refreshes groundObjects, hitLeftWall, hitRightWall and isGrounded, in that order.
+    void UpdateCollisionDetection();
+    // The distinct objects the ground rays hit, in the order first hit, leftmost ray first.
+    std::vector<Ref<SceneObject>> GetGroundObjects();
+    bool IsOnTopOf(std::string_view objectTag) const;
+    // On something underfoot, none of it deadly, an enemy, the boss or a jumper pad.
+    bool IsGrounded() const;
+    bool HitLeftWall();
+    bool HitRightWall();
+
+private:
+    // The player's own body, collider, sprites and state machines, gathered once at start-up.
+    Ref<Rigidbody2D> rb;
+    std::vector<Ref<SpriteRenderer>> renderersToFlip;
+    std::vector<Ref<Animator>> animators;
+    Ref<Collider2D> mainCollider;
+
+    std::vector<Ref<SceneObject>> groundObjects;
+    bool hitLeftWall = false;
+    bool hitRightWall = false;
+    bool isGrounded = false;
+    // isGrounded as it stood at the end of the last frame update.
+    bool wasGrounded = false;
+    bool wallJumpFlag = false;
+    bool grabWall = false;
+    bool canJump = true;
+    bool canDoLeftWallJump = true;
+    bool canDoRightWallJump = true;
+    Vector3 enemySmashForce;
+    bool respawning = false;
+    // The moving platform whose volume the player is in.
+    Ref<Rigidbody2D> platformToFollow;
+
+    // The two masks, resolved from the layer names at start-up.
+    int groundMask_ = 0;
+    int wallMask_ = 0;
+
+    // While control is off only these two parameters stay current.
+    void KeepStandingAnimationCurrent();
+    void ReadInput();
+    void UpdateFacing();
+    void UpdateAnimationParameters();
+    void Land();
+    bool HitWall(float direction);
+};
+
+}  // namespace leapling

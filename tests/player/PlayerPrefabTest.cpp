@@ -1,0 +1,66 @@
+#include "engine/ContentLibrary.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "player/PlayerMovement.h"
+#include "player/PlayerTestScene.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace leapling {
+namespace {
+
+using Json = nlohmann::json;
+
+const std::filesystem::path kFixtures = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "player";
+
+TEST(PlayerPrefabTest, ThePlayersRaysLeaveOutItsOwnLayer) {
+    test::PlayerTestScene scene;
+    Engine& engine = scene.GetEngine();
+    SceneObject& object = engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
+    const PlayerMovement* player = object.GetComponent<PlayerMovement>();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(object.Tag(), "Player");
+    EXPECT_TRUE(object.GetComponent<Rigidbody2D>()->freezeRotation);
+    // A ray that starts inside the player's own collider would report it.
+    const int ownLayer = 1 << object.Layer();
+    PhysicsWorld& physics = engine.GetPhysics();
+    EXPECT_EQ(physics.LayerMask(player->groundLayerMask) & ownLayer, 0);
+    EXPECT_EQ(physics.LayerMask(player->wallLayerMask) & ownLayer, 0);
+    EXPECT_GE(player->groundRaycasts, 2);
+}
+
+TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {
+    const std::filesystem::path report =
+        std::filesystem::temp_directory_path() / ("leapling-player-run-" + std::to_string(::getpid()) + ".json");
+    const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene " +
+                                (kFixtures / "RunToWall.tmj").string() + " --input " +
+                                (kFixtures / "RunRight.txt").string() + " --frames 220 --track Player --report " +
+                                report.string() + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    Json run;
+    std::ifstream(report) >> run;
+    std::filesystem::remove(report);
+
+    const Json& player = run["objects"]["Player"];
+    const Json& movement = player["components"]["PlayerMovement"];
+    // Standing on the floor (top at y = 2) against the wall (left side at x = 18), held by the right wall ray.
+    EXPECT_NEAR(player["position"][0].get<float>(), 18.0f - 0.3f, 0.03f);
+    EXPECT_NEAR(player["position"][1].get<float>(), 2.0f + 0.45f, 0.03f);
+    EXPECT_EQ(movement["isGrounded"], true);
+    EXPECT_EQ(movement["groundObjects"], Json::parse(R"(["Ground"])"));
+    EXPECT_EQ(movement["hitRightWall"], true);
+    EXPECT_EQ(movement["hitLeftWall"], false);
+    EXPECT_EQ(movement["renderersToFlip"], Json::parse(R"(["Sprite"])"));
+    EXPECT_EQ(player["components"]["Rigidbody2D"]["velocity"][0], 0.0);
+}
+
+}  // namespace
+}  // namespace leapling

@@ -1,0 +1,120 @@
+#include "player/PlayerTestScene.h"
+
+#include "audio/AudioManager.h"
+#include "audio/ParticleManager.h"
+#include "engine/ProjectSettings.h"
+#include "engine/SceneManager.h"
+#include "engine/input/InputNames.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "shell/GameTypes.h"
+#include "shell/UserInterface.h"
+#include "support/TestEngine.h"
+
+#include <stdexcept>
+
+namespace leapling::test {
+
+namespace {
+
+const std::filesystem::path kAssets = LEAPLING_SOURCE_ASSETS;
+const std::filesystem::path kFixtures = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "player";
+
+}  // namespace
+
+void VelocityProbe::OnPhysicsStep() {
+    if (body) seen.push_back(body->Velocity().x);
+}
+
+PlayerTestScene::PlayerTestScene() {
+    TestEngineOptions options;
+    options.assetsRoot = kAssets;
+    options.project = ProjectSettings::Load(kAssets / "project.json");
+    // The services the player reaches out to come only when a test adds them.
+    options.project.bootstrapPrefabs.clear();
+    engine_ = MakeEngine(std::move(options));
+    RegisterGameTypes(engine_->GetTypes());
+    engine_->GetTypes().Register<VelocityProbe>("VelocityProbe");
+    engine_->GetScenes().LoadNow((kFixtures / "Level1.tmj").string());
+}
+
+SceneObject& PlayerTestScene::AddBlock(const std::string& name, Vector2 centre, Vector2 size, const std::string& tag) {
+    SceneObject& block = engine_->GetWorld().CreateObject(name);
+    block.SetTag(tag);
+    block.SetLayer(engine_->GetProject().LayerIndex("Ground"));
+    block.GetTransform().SetPosition(Vector3{centre});
+    block.AddComponent<BoxCollider2D>().size = size;
+    return block;
+}
+
+PlayerMovement& PlayerTestScene::AddPlayer(const PlayerSetup& setup) {
+    SceneObject& object = engine_->GetWorld().CreateObject("Player");
+    object.SetTag("Player");
+    object.SetLayer(engine_->GetProject().LayerIndex("Player"));
+    object.GetTransform().SetPosition(Vector3{setup.position});
+    auto& body = object.AddComponent<Rigidbody2D>();
+    body.gravityScale = setup.gravityScale;
+    body.freezeRotation = true;
+    auto& box = object.AddComponent<BoxCollider2D>();
+    box.size = setup.size;
+    box.offset = setup.colliderOffset;
+    box.friction = 0.0f;
+    auto& player = object.AddComponent<PlayerMovement>();
+    player.speed = setup.speed;
+    player.groundRaycasts = setup.groundRaycasts;
+    player.groundDistance = setup.groundDistance;
+    player.groundLayerMask = {"Ground"};
+    player.wallLayerMask = {"Ground"};
+    player.jumpParticleName = "JumpDust";
+    return player;
+}
+
+Rigidbody2D& PlayerTestScene::Body(PlayerMovement& player) { return *player.GetComponent<Rigidbody2D>(); }
+
+VelocityProbe& PlayerTestScene::WatchVelocity(PlayerMovement& player) {
+    // Made after the player, so its physics step runs after the player's.
+    auto& probe = engine_->GetWorld().CreateObject("VelocityProbe").AddComponent<VelocityProbe>();
+    probe.body = &Body(player);
+    return probe;
+}
+
+void PlayerTestScene::AddServices() {
+    World& world = engine_->GetWorld();
+    world.CreateObject("Interface").AddComponent<UserInterface>();
+
+    // The sound player makes its sources when it is created, so its list goes in while its object is inactive.
+    SceneObject& sounds = world.CreateObject("AudioManager");
+    sounds.SetActive(false);
+    auto& audio = sounds.AddComponent<AudioManager>();
+    audio.Sounds.emplace_back().Name = "Collision";
+    sounds.SetActive(true);
+
+    world.CreateObject("ParticleManager").AddComponent<ParticleManager>().particles.push_back({"JumpDust", "Dust"});
+}
+
+void PlayerTestScene::RunFrames(int count) {
+    for (int i = 0; i < count; ++i) engine_->RunFrame(Time::kFixedDeltaTime);
+}
+
+void PlayerTestScene::HoldKey(const std::string& key, bool held) {
+    const std::optional<int> code = InputNames::KeyFromName(key);
+    if (!code) throw std::invalid_argument("no key named " + key);
+    engine_->GetInput().Feed(InputEvent::Key(*code, held));
+}
+
+void PlayerTestScene::MoveStick(float x) {
+    Input& input = engine_->GetInput();
+    if (!padConnected_) input.Feed(InputEvent::PadConnected(0, "Test Pad"));
+    padConnected_ = true;
+    input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, x));
+}
+
+std::vector<GameEvent> PlayerTestScene::Events(const std::string& type) {
+    std::vector<GameEvent> found;
+    for (const GameEvent& event : engine_->GetEvents().Events()) {
+        if (event.type == type) found.push_back(event);
+    }
+    return found;
+}
+
+}  // namespace leapling::test
