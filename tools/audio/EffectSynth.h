@@ -1,0 +1,19 @@
+#pragma once
+
+#include "EffectSource.h"
+
+#include <vector>
+
+namespace leapling::audio {
+
+// Renders a sound effect to mono samples in [-1, 1] (before the caller checks for clipping).
+class EffectSynth {
+public:
+    static constexpr int kSampleRate = 44100;
+
+    static std::vector<float> Render(const EffectSource& source);
+    // One layer, from its own start, unscaled by the effect's gain.
+    static std::vector<float> RenderLayer(const EffectLayer& layer, uint64_t seed);
+};
+
+}  // namespace leapling::audio

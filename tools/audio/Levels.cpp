@@ -1,0 +1,59 @@
+#include "Levels.h"
+
+#include "SoundWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace leapling::audio {
+
+Levels Levels::Measure(const std::vector<float>& interleaved, int channels, int sampleRate) {
+    Levels levels;
+    const size_t width = static_cast<size_t>(channels);
+    const size_t frames = interleaved.size() / width;
+    levels.seconds = static_cast<double>(frames) / sampleRate;
+    if (frames == 0) return levels;
+    double squares = 0;
+    for (const float sample : interleaved) {
+        levels.peak = std::max(levels.peak, std::abs(static_cast<double>(sample)));
+        squares += static_cast<double>(sample) * sample;
+    }
+    levels.rms = std::sqrt(squares / static_cast<double>(interleaved.size()));
+    for (size_t channel = 0; channel < width; ++channel) {
+        double steps = 0;
+        for (size_t i = 1; i < frames; ++i) {
+            const double step = std::abs(interleaved[i * width + channel] - interleaved[(i - 1) * width + channel]);
+            steps += step;
+            levels.maxStep = std::max(levels.maxStep, step);
+        }
+        levels.meanStep = std::max(levels.meanStep, steps / static_cast<double>(std::max<size_t>(1, frames - 1)));
+        levels.seamStep =
+            std::max(levels.seamStep,
+                     static_cast<double>(std::abs(interleaved[channel] - interleaved[(frames - 1) * width + channel])));
+    }
+    return levels;
+}
+
+Levels Levels::MeasureEncoded(const std::vector<unsigned char>& bytes) {
+    int channels = 0;
+    int sampleRate = 0;
+    const std::vector<float> samples = SoundWriter::Decode(bytes, channels, sampleRate);
+    return Measure(samples, channels, sampleRate);
+}
+
+std::string Levels::Describe(bool looping) const {
+    const auto decibels = [](double value) { return value > 0 ? 20.0 * std::log10(value) : -200.0; };
+    char text[160];
+    std::snprintf(text, sizeof(text), "%.3f s, peak %.3f (%.1f dBFS), RMS %.1f dBFS", seconds, peak,
+                  decibels(peak), decibels(rms));
+    std::string line = text;
+    if (looping) {
+        std::snprintf(text, sizeof(text), ", seam step %.4f (steps inside: mean %.4f, largest %.4f)", seamStep,
+                      meanStep, maxStep);
+        line += text;
+    }
+    return line;
+}
+
+}  // namespace leapling::audio

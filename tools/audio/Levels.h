@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace leapling::audio {
+
+// Listen-free figures of a decoded sound, printed by the tools for every file they write.
+struct Levels {
+    double seconds = 0;
+    double peak = 0;  // largest absolute sample, 1 = full scale
+    double rms = 0;
+    // How far the last frame is from the first, the jump a looping file makes at its seam, beside the average
+    // and the largest jump between neighbouring frames inside the file (largest over the channels).
+    double seamStep = 0;
+    double meanStep = 0;
+    double maxStep = 0;
+
+    static Levels Measure(const std::vector<float>& interleaved, int channels, int sampleRate);
+    // Of an encoded file, decoded the way the game decodes it.
+    static Levels MeasureEncoded(const std::vector<unsigned char>& bytes);
+    std::string Describe(bool looping) const;
+};
+
+}  // namespace leapling::audio
