@@ -21,16 +21,19 @@ Levels Levels::Measure(const std::vector<float>& interleaved, int channels, int 
     }
     levels.rms = std::sqrt(squares / static_cast<double>(interleaved.size()));
     for (size_t channel = 0; channel < width; ++channel) {
-        double steps = 0;
+        const auto at = [&](size_t frame) { return static_cast<double>(interleaved[frame * width + channel]); };
+        double nearSeam = 0;
+        size_t nearCount = 0;
         for (size_t i = 1; i < frames; ++i) {
-            const double step = std::abs(interleaved[i * width + channel] - interleaved[(i - 1) * width + channel]);
-            steps += step;
+            const double step = std::abs(at(i) - at(i - 1));
             levels.maxStep = std::max(levels.maxStep, step);
+            if (i <= kSeamWindow || i + kSeamWindow >= frames) {
+                nearSeam += step;
+                ++nearCount;
+            }
         }
-        levels.meanStep = std::max(levels.meanStep, steps / static_cast<double>(std::max<size_t>(1, frames - 1)));
-        levels.seamStep =
-            std::max(levels.seamStep,
-                     static_cast<double>(std::abs(interleaved[channel] - interleaved[(frames - 1) * width + channel])));
+        levels.nearSeamStep = std::max(levels.nearSeamStep, nearSeam / static_cast<double>(std::max<size_t>(1, nearCount)));
+        levels.seamStep = std::max(levels.seamStep, std::abs(at(0) - at(frames - 1)));
     }
     return levels;
 }
@@ -49,8 +52,8 @@ std::string Levels::Describe(bool looping) const {
                   decibels(peak), decibels(rms));
     std::string line = text;
     if (looping) {
-        std::snprintf(text, sizeof(text), ", seam step %.4f (steps inside: mean %.4f, largest %.4f)", seamStep,
-                      meanStep, maxStep);
+        std::snprintf(text, sizeof(text), ", seam step %.4f (next to it %.4f on average; largest step %.4f)",
+                      seamStep, nearSeamStep, maxStep);
         line += text;
     }
     return line;

@@ -11,9 +11,12 @@ struct Levels {
     double peak = 0;  // largest absolute sample, 1 = full scale
     double rms = 0;
     // How far the last frame is from the first, the jump a looping file makes at its seam, beside the average
-    // and the largest jump between neighbouring frames inside the file (largest over the channels).
+    // jump between neighbouring frames just before and after the seam (within kSeamWindow frames) and the
+    // largest jump anywhere inside the file (largest over the channels). A clean seam jumps no more than
+    // its neighbours.
+    static constexpr size_t kSeamWindow = 32;
     double seamStep = 0;
-    double meanStep = 0;
+    double nearSeamStep = 0;
     double maxStep = 0;
 
     static Levels Measure(const std::vector<float>& interleaved, int channels, int sampleRate);

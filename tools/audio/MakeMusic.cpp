@@ -26,17 +26,20 @@ int main(int argc, char** argv) {
                              [](const std::string& text, const std::string& file, std::string& report) {
         const Score score = Score::Parse(text, file);
         const std::vector<float> samples = ScoreRenderer::Render(score);
-        const Levels rendered = Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate);
-        if (rendered.peak > 1.0) {
+        // Vorbis overshoots a little, so the decoded file is checked too.
+        const auto refuseClipping = [&file](const Levels& levels, const char* stage) {
+            if (levels.peak <= 1.0) return;
             char peak[32];
-            std::snprintf(peak, sizeof(peak), "%.3f", rendered.peak);
-            throw SourceError(file, "", std::string("the mix clips (peak ") + peak +
+            std::snprintf(peak, sizeof(peak), "%.3f", levels.peak);
+            throw SourceError(file, "", std::string("the mix clips") + stage + " (peak " + peak +
                                             "): lower the \"volume\" or the instruments' volumes");
-        }
+        };
+        refuseClipping(Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate), "");
         const std::vector<unsigned char> bytes =
             SoundWriter::EncodeOgg(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate, kQuality,
                                    static_cast<uint32_t>(score.seed));
         const Levels written = Levels::MeasureEncoded(bytes);
+        refuseClipping(written, " once encoded");
         const double expected = static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
         if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {
             throw std::runtime_error(file + ": the encoded file is " + std::to_string(written.seconds) +

@@ -44,10 +44,10 @@ public:
         std::string line;
         while (std::getline(lines, line)) {
             ++line_;
-            line = line.substr(0, line.find('#'));
             std::istringstream words(line);
             std::vector<std::string> tokens;
-            for (std::string word; words >> word;) tokens.push_back(word);
+            // A word starting with '#' starts a comment; inside a word it is a sharp (F#4).
+            for (std::string word; words >> word && word[0] != '#';) tokens.push_back(word);
             if (!tokens.empty()) Statement(tokens);
         }
         if (pattern_) Fail("pattern '" + pattern_->name + "' has no \"end\"", patternLine_);

@@ -79,9 +79,14 @@ std::vector<unsigned char> Encode(const std::vector<float>& interleaved, int cha
         std::transform(interleaved.begin(), interleaved.end(), pcm.begin(), [](float sample) {
             return static_cast<short>(std::lround(std::clamp(sample, -1.0f, 1.0f) * 32767.0f));
         });
+        // In blocks: libvorbis overflows the stack when handed a whole minute of music at once.
         const auto frames = static_cast<sf_count_t>(pcm.size() / static_cast<size_t>(channels));
-        if (sf_writef_short(handle.get(), pcm.data(), frames) != frames) {
-            throw std::runtime_error(std::string("libsndfile cannot encode: ") + sf_strerror(handle.get()));
+        constexpr sf_count_t kBlockFrames = 4096;
+        for (sf_count_t done = 0; done < frames; done += kBlockFrames) {
+            const sf_count_t count = std::min(kBlockFrames, frames - done);
+            if (sf_writef_short(handle.get(), pcm.data() + done * channels, count) != count) {
+                throw std::runtime_error(std::string("libsndfile cannot encode: ") + sf_strerror(handle.get()));
+            }
         }
     }
     return std::move(file.bytes);
