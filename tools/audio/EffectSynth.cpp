@@ -130,7 +130,8 @@ std::vector<float> EffectSynth::RenderLayer(const EffectLayer& layer, uint64_t s
             sounding = oscillator.Advance(t);
             double value = oscillator.Value();
             if (layer.lowPassCutoff > 0) {
-                lowPass.Set(layer.lowPassCutoff * std::exp2(layer.lowPassSweep * t), layer.lowPassResonance, kInnerRate);
+                lowPass.Set(layer.lowPassCutoff * std::exp2(layer.lowPassSweep * t), layer.lowPassResonance,
+                            kInnerRate);
                 value = lowPass.Process(value).low;
             }
             if (layer.highPassCutoff > 0) {
@@ -143,7 +144,9 @@ std::vector<float> EffectSynth::RenderLayer(const EffectLayer& layer, uint64_t s
         samples.push_back(static_cast<float>(sum / kOversample * layer.volume));
     }
     const size_t fade = std::min(samples.size(), static_cast<size_t>(kEndFade * kSampleRate));
-    for (size_t i = 0; i < fade; ++i) samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    for (size_t i = 0; i < fade; ++i) {
+        samples[samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+    }
     return samples;
 }
 

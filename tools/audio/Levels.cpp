@@ -32,7 +32,8 @@ Levels Levels::Measure(const std::vector<float>& interleaved, int channels, int 
                 ++nearCount;
             }
         }
-        levels.nearSeamStep = std::max(levels.nearSeamStep, nearSeam / static_cast<double>(std::max<size_t>(1, nearCount)));
+        levels.nearSeamStep =
+            std::max(levels.nearSeamStep, nearSeam / static_cast<double>(std::max<size_t>(1, nearCount)));
         levels.seamStep = std::max(levels.seamStep, std::abs(at(0) - at(frames - 1)));
     }
     return levels;

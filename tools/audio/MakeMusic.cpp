@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
                                    static_cast<uint32_t>(score.seed));
         const Levels written = Levels::MeasureEncoded(bytes);
         refuseClipping(written, " once encoded");
-        const double expected = static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
+        const double expected =
+            static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
         if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {
             throw std::runtime_error(file + ": the encoded file is " + std::to_string(written.seconds) +
                                      " s long instead of " + std::to_string(expected) + " s");

@@ -7,9 +7,9 @@
 namespace leapling::audio {
 
 // Plays a score into mono samples (one channel keeps the files small). A looping score renders exactly one
-// loop, as heard in the middle of an endless repeat: notes, drums and echoes still ringing at the loop's end are already sounding at its start,
-// so the file's last sample runs on into its first without a click. A score that does not loop plays once and
-// rings out.
+// loop, as heard in the middle of an endless repeat: notes, drums and echoes still ringing at the loop's end
+// are already sounding at its start, so the file's last sample runs on into its first without a click. A score
+// that does not loop plays once and rings out.
 class ScoreRenderer {
 public:
     static constexpr int kSampleRate = 44100;
