@@ -3,6 +3,7 @@
 #include "SeededRandom.h"
 #include "StateVariableFilter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <numbers>
@@ -61,6 +62,12 @@ DrumKit::DrumKit(uint64_t seed, int sampleRate) {
     for (size_t i = 0; i < std::size(kRecipes); ++i) {
         pieces_.push_back(Synthesise(kRecipes[i], SeededRandom::Mix(seed, i), sampleRate));
     }
+}
+
+size_t DrumKit::Longest() const {
+    size_t longest = 0;
+    for (const std::vector<float>& piece : pieces_) longest = std::max(longest, piece.size());
+    return longest;
 }
 
 const std::vector<float>& DrumKit::Piece(Cell::Drum drum) const {

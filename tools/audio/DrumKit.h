@@ -15,6 +15,8 @@ public:
 
     // The sound of one piece, at full volume.
     const std::vector<float>& Piece(Cell::Drum drum) const;
+    // The frames of the longest piece.
+    size_t Longest() const;
 
 private:
     std::vector<std::vector<float>> pieces_;  // by bit position of Cell::Drum

@@ -105,14 +105,32 @@ void RenderNote(const Note& note, uint64_t seed, Mix& mix) {
     }
 }
 
+size_t EchoFrames(const Score& score) {
+    return static_cast<size_t>(std::lround(score.echoRows * score.SecondsPerRow() * kRate));
+}
+
 void AddEcho(const Score& score, Mix& mix) {
     if (score.echoRows <= 0) return;
-    const auto delay = static_cast<size_t>(std::lround(score.echoRows * score.SecondsPerRow() * kRate));
+    const size_t delay = EchoFrames(score);
     std::vector<float> line(mix.echo.size(), 0.0f);
     for (size_t i = delay; i < line.size(); ++i) {
         line[i] = mix.echo[i - delay] + static_cast<float>(score.echoFeedback) * line[i - delay];
         mix.dry[i] += line[i];
     }
+}
+
+// How many passes a looping score plays before the one it keeps: enough for everything that earlier passes
+// leave ringing (releases, drum tails, the echo feeding back on itself) to have died away as it would in an
+// endless repeat, so the kept pass is the same whatever came before it.
+size_t PassesBefore(const Score& score, size_t loop, const DrumKit& kit) {
+    double ringing = static_cast<double>(kit.Longest());
+    for (const Instrument& instrument : score.instruments) ringing = std::max(ringing, instrument.release * kRate);
+    if (score.echoRows > 0) {
+        // Until the echo has fallen by 140 dB, below anything a 16-bit file can hold.
+        const double repeats = score.echoFeedback > 0 ? std::ceil(std::log(1e-7) / std::log(score.echoFeedback)) : 1;
+        ringing += repeats * static_cast<double>(EchoFrames(score));
+    }
+    return std::max<size_t>(1, static_cast<size_t>(std::ceil(ringing / static_cast<double>(loop))));
 }
 
 }  // namespace
@@ -122,10 +140,12 @@ size_t ScoreRenderer::LoopFrames(const Score& score) {
 }
 
 std::vector<float> ScoreRenderer::Render(const Score& score) {
-    // A looping score plays twice and the second pass is kept: by then everything the end of a pass leaves
+    // A looping score plays a few times and the last pass is kept: by then everything the end of a pass leaves
     // ringing has rung into the start of the next.
+    const DrumKit kit(score.seed, kSampleRate);
     const size_t loop = LoopFrames(score);
-    const size_t passes = score.loops ? 2 : 1;
+    const size_t warmUp = score.loops ? PassesBefore(score, loop, kit) : 0;
+    const size_t passes = warmUp + 1;
     const size_t timeline = loop * passes + static_cast<size_t>(kLongestRingOut * kRate);
     const double rowFrames = score.SecondsPerRow() * kRate;
     // Rows are placed from the start of their pass, so each pass lines up with the others sample for sample.
@@ -134,7 +154,6 @@ std::vector<float> ScoreRenderer::Render(const Score& score) {
     };
 
     Mix mix(timeline);
-    const DrumKit kit(score.seed, kSampleRate);
     for (size_t channel = 0; channel < kChannelCount; ++channel) {
         std::vector<Note> notes;
         const auto letGo = [&notes](size_t at, bool cut) {
@@ -178,8 +197,8 @@ std::vector<float> ScoreRenderer::Render(const Score& score) {
     }
     AddEcho(score, mix);
 
-    size_t from = score.loops ? loop : 0;
-    size_t to = score.loops ? 2 * loop : timeline;
+    const size_t from = warmUp * loop;
+    size_t to = score.loops ? from + loop : timeline;
     if (!score.loops) {
         // Ring out until silence, then fade the last few milliseconds to zero.
         while (to > loop && std::abs(mix.dry[to - 1]) < 1e-4f) --to;

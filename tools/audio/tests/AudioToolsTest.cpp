@@ -106,20 +106,36 @@ double Rms(const std::vector<float>& samples, size_t from, size_t to) {
     return std::sqrt(sum / static_cast<double>(to - from));
 }
 
-// A note struck on the last row rings on past the end: a looping file must already carry that ring at its start
-// (the seam), and be exactly as long as its rows.
-TEST(AudioToolsTest, ALoopingScoreIsExactlyItsRowsAndCarriesItsEndIntoItsStart) {
-    const std::string pattern = "pulse1 lead: . . . . . . . C5\n";
-    const auto looping = Score::Parse(ScoreText("rows 2\nloop 0\n", pattern), "Loop.score");
-    const auto once = Score::Parse(ScoreText("rows 2\n", pattern), "Once.score");
+// A looping file must be one loop as heard in an endless repeat: exactly as long as its rows, and the same
+// samples as any later loop of a longer render, so its end runs on into its start as the music does. A note
+// struck on the last row and an echo carry over the seam; drums and noise restart identically.
+TEST(AudioToolsTest, ALoopingScoreIsExactlyOneLoopOfAnEndlessRepeat) {
+    const std::string head = "rows 2\necho 3 0.3\ninstrument hiss noise decay=0.05 sustain=0\n"
+                             "instrument kit drums\ninstrument wet pulse echo=0.6 release=0.3\n";
+    const std::string pattern = "pulse1 wet: C5 . - . . . . G5\nnoise hiss: C7 . C6 . C7 . C6 .\n"
+                                "drums kit: k . s . k+c . s o\n";
+    const auto looping = Score::Parse(ScoreText(head + "loop 0\n", pattern), "Loop.score");
     const std::vector<float> loop = ScoreRenderer::Render(looping);
     const size_t rowFrames = ScoreRenderer::kSampleRate / 4;  // 120 beats a minute, two rows a beat
     ASSERT_EQ(loop.size(), 8 * rowFrames);
-    EXPECT_GT(Rms(loop, 0, rowFrames / 2), 0.05) << "the held note sounds on at the start";
-    EXPECT_LT(std::abs(loop.front() - loop.back()), 0.2);
-    const std::vector<float> single = ScoreRenderer::Render(once);
-    ASSERT_GT(single.size(), 8 * rowFrames) << "played once, the note rings out after the last row";
-    EXPECT_EQ(Rms(single, 0, rowFrames), 0.0);
+
+    Score twice = looping;
+    twice.order.push_back(twice.order.front());
+    const std::vector<float> longer = ScoreRenderer::Render(twice);
+    ASSERT_EQ(longer.size(), 2 * loop.size());
+    double largest = 0;
+    for (size_t i = 0; i < loop.size(); ++i) {
+        largest = std::max(largest, static_cast<double>(std::abs(loop[i] - longer[loop.size() + i])));
+    }
+    EXPECT_LT(largest, 1e-6) << "the file differs from a loop in the middle of the music";
+
+    const std::vector<float> heldNote = ScoreRenderer::Render(
+        Score::Parse(ScoreText("rows 2\nloop 0\n", "pulse1 lead: . . . . . . . C5\n"), "Held.score"));
+    EXPECT_GT(Rms(heldNote, 0, rowFrames / 2), 0.05) << "the note struck last sounds on at the start";
+    const std::vector<float> once =
+        ScoreRenderer::Render(Score::Parse(ScoreText("rows 2\n", "pulse1 lead: . . . . . . . C5\n"), "Once.score"));
+    ASSERT_GT(once.size(), 8 * rowFrames) << "played once, the note rings out after the last row";
+    EXPECT_EQ(Rms(once, 0, rowFrames), 0.0);
 }
 
 // libsndfile gives every Ogg stream a random serial number; the tools replace it, so the same music always
