@@ -13,7 +13,8 @@ namespace {
 // The oscillator runs this many times faster than the output and is averaged down, which tames the aliasing of
 // the hard-edged waves the way the old generators did.
 constexpr int kOversample = 8;
-constexpr double kInnerRate = EffectSynth::kSampleRate * kOversample;
+constexpr int kSampleRate = EffectSynth::kSampleRate;
+constexpr double kInnerRate = kSampleRate * kOversample;
 // Noise holds this many random values per period, so its pitch sets its colour.
 constexpr int kNoiseValuesPerPeriod = 32;
 // Ends fade over this long, so a layer cut short by its minimum frequency does not click.
@@ -113,9 +114,8 @@ private:
     size_t position_ = 0;
 };
 
-}  // namespace
-
-std::vector<float> EffectSynth::RenderLayer(const EffectLayer& layer, uint64_t seed) {
+// One layer, from its own start, unscaled by the effect's gain.
+std::vector<float> RenderLayer(const EffectLayer& layer, uint64_t seed) {
     Oscillator oscillator(layer, seed);
     Phaser phaser(layer);
     StateVariableFilter lowPass;
@@ -150,6 +150,8 @@ std::vector<float> EffectSynth::RenderLayer(const EffectLayer& layer, uint64_t s
     }
     return samples;
 }
+
+}  // namespace
 
 std::vector<float> EffectSynth::Render(const EffectSource& source) {
     std::vector<float> mix;

@@ -12,8 +12,6 @@ public:
     static constexpr int kSampleRate = 44100;
 
     static std::vector<float> Render(const EffectSource& source);
-    // One layer, from its own start, unscaled by the effect's gain.
-    static std::vector<float> RenderLayer(const EffectLayer& layer, uint64_t seed);
 };
 
 }  // namespace leapling::audio

@@ -1,6 +1,7 @@
 #include "Levels.h"
 
 #include "SoundWriter.h"
+#include "SourceError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,13 @@ Levels Levels::MeasureEncoded(const std::vector<unsigned char>& bytes) {
     int sampleRate = 0;
     const std::vector<float> samples = SoundWriter::Decode(bytes, channels, sampleRate);
     return Measure(samples, channels, sampleRate);
+}
+
+void Levels::RefuseClipping(const std::string& file, const std::string& where, const std::string& remedy) const {
+    if (peak <= 1.0) return;
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3f", peak);
+    throw SourceError(file, where, std::string("clips (peak ") + text + "): lower " + remedy);
 }
 
 std::string Levels::Describe(bool looping) const {

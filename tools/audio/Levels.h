@@ -23,6 +23,8 @@ struct Levels {
     // Of an encoded file, decoded the way the game decodes it.
     static Levels MeasureEncoded(const std::vector<unsigned char>& bytes);
     std::string Describe(bool looping) const;
+    // Throws SourceError naming the file, where to look and what to lower when the peak passes full scale.
+    void RefuseClipping(const std::string& file, const std::string& where, const std::string& remedy) const;
 };
 
 }  // namespace leapling::audio

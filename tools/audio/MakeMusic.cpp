@@ -4,11 +4,9 @@
 #include "Score.h"
 #include "ScoreRenderer.h"
 #include "SoundWriter.h"
-#include "SourceError.h"
 #include "SourceFolder.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
 using namespace leapling::audio;
@@ -26,20 +24,15 @@ int main(int argc, char** argv) {
                              [](const std::string& text, const std::string& file, std::string& report) {
         const Score score = Score::Parse(text, file);
         const std::vector<float> samples = ScoreRenderer::Render(score);
-        // Vorbis overshoots a little, so the decoded file is checked too.
-        const auto refuseClipping = [&file](const Levels& levels, const char* stage) {
-            if (levels.peak <= 1.0) return;
-            char peak[32];
-            std::snprintf(peak, sizeof(peak), "%.3f", levels.peak);
-            throw SourceError(file, "", std::string("the mix clips") + stage + " (peak " + peak +
-                                            "): lower the \"volume\" or the instruments' volumes");
-        };
-        refuseClipping(Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate), "");
+        const std::string remedy = "the \"volume\" or the instruments' volumes";
+        Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate)
+            .RefuseClipping(file, "the mix", remedy);
         const std::vector<unsigned char> bytes =
             SoundWriter::EncodeOgg(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate, kQuality,
                                    static_cast<uint32_t>(score.seed));
+        // Vorbis overshoots a little, so the decoded file is checked too.
         const Levels written = Levels::MeasureEncoded(bytes);
-        refuseClipping(written, " once encoded");
+        written.RefuseClipping(file, "the encoded mix", remedy);
         const double expected =
             static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
         if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {

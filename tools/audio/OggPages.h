@@ -13,6 +13,8 @@ public:
     // Rewrites the serial number of every page and its checksum. Throws std::runtime_error when the bytes are
     // not a run of well-formed Ogg pages.
     static void SetSerial(std::vector<unsigned char>& bytes, uint32_t serial);
+
+private:
     // The Ogg page checksum (CRC-32, polynomial 0x04c11db7, no reflection, starting at 0).
     static uint32_t Checksum(const unsigned char* data, size_t size);
 };

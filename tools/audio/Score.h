@@ -40,7 +40,7 @@ struct Cell {
     Kind kind = Kind::Empty;
     int note = 0;  // MIDI number: 60 is middle C (C4), 69 the A at 440 Hz
     unsigned drums = 0;
-    int instrument = -1;  // index into Score::instruments
+    int instrument = 0;  // index into Score::instruments: the instrument of the cell's line
 };
 
 struct Pattern {

@@ -170,7 +170,7 @@ std::vector<float> ScoreRenderer::Render(const Score& score) {
                 for (size_t r = 0; r < cells.size(); ++r) {
                     const Cell& cell = cells[r];
                     const size_t at = rowStart(pass, row + r);
-                    const Instrument& instrument = score.instruments[static_cast<size_t>(std::max(cell.instrument, 0))];
+                    const Instrument& instrument = score.instruments[static_cast<size_t>(cell.instrument)];
                     if (cell.kind == Cell::Kind::Drums) {
                         for (unsigned bit = 1; bit <= Cell::Crash; bit <<= 1) {
                             if (!(cell.drums & bit)) continue;
