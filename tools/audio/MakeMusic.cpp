@@ -13,8 +13,8 @@ using namespace leapling::audio;
 
 namespace {
 
-// Vorbis quality, 0 (smallest) to 1: the lowest, about 50 kbit/s for mono at 44.1 kHz, which keeps a minute of
-// music near 350 kB.
+// Vorbis quality, 0 (smallest) to 1: the lowest, about 45 kbit/s for mono at 44.1 kHz, which keeps a minute of
+// music near 340 kB.
 constexpr double kQuality = 0.0;
 
 }  // namespace
