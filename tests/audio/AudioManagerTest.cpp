@@ -18,6 +18,10 @@ protected:
         engine_ = test::MakeGameEngine();
         test::StartScene(*engine_, "shell/Unlisted");
         clip_ = engine_->GetAudio().GetClip("gallery/chime");
+        // The shipped one comes with every scene; these tests make their own.
+        ASSERT_TRUE(AudioManager::instance);
+        AudioManager::instance->GetObject().Destroy();
+        ASSERT_FALSE(AudioManager::instance);
     }
 
     AudioManager& MakeManager(std::vector<Sound> sounds) {
