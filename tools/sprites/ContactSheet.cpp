@@ -12,7 +12,6 @@ namespace {
 constexpr int kSheetWidth = 1280;
 constexpr int kMargin = 8;
 constexpr int kGap = 4;
-constexpr int kScale = 2;
 constexpr int kLetterScale = 2;
 constexpr Rgba kGround{28, 26, 38, 255};
 constexpr Rgba kCheckA{58, 56, 72, 255};
@@ -73,48 +72,79 @@ void DrawFrame(Picture& sheet, int x0, int y0, const Picture& from, int fx, int 
     }
 }
 
+// Small frames three times their size, wide pictures smaller, so everything reads and fits.
+int ScaleFor(int width) {
+    if (width <= 48) return 3;
+    return width * 2 <= kSheetWidth - 2 * kMargin ? 2 : 1;
+}
+
 struct Placement {
     const SpriteSource* source;
     int fx, fy, fw, fh, scale;
-    int x, y;
+    int x, y;  // within its block, then on the sheet
 };
+
+// One source's label and frames, laid out from its own top-left corner.
+struct Block {
+    const SpriteSource* source;
+    std::vector<Placement> frames;
+    int width = 0, height = 0;
+};
+
+constexpr int kLabelHeight = 5 * kLetterScale + kGap;
+
+Block LayOut(const SpriteSource& source) {
+    Block block{&source, {}, static_cast<int>(source.name.size()) * 4 * kLetterScale, kLabelHeight};
+    if (source.frames.empty() || source.tileset) {
+        block.frames.push_back({&source, 0, 0, source.picture.width, source.picture.height, 0, 0, 0});
+    } else {
+        for (const Frame& f : source.frames) block.frames.push_back({&source, f.x, f.y, f.w, f.h, 0, 0, 0});
+    }
+    int x = 0, y = kLabelHeight, rowHeight = 0;
+    for (Placement& p : block.frames) {
+        p.scale = ScaleFor(p.fw);
+        if (x > 0 && x + p.fw * p.scale > kSheetWidth - 2 * kMargin) {
+            x = 0;
+            y += rowHeight + kGap;
+            rowHeight = 0;
+        }
+        p.x = x;
+        p.y = y;
+        x += p.fw * p.scale + kGap;
+        rowHeight = std::max(rowHeight, p.fh * p.scale);
+        block.width = std::max(block.width, x - kGap);
+    }
+    block.height = y + rowHeight;
+    return block;
+}
 
 }  // namespace
 
 Picture BuildContactSheet(const std::vector<SpriteSource>& sources) {
-    // First lay everything out, then draw into a picture of the height that took.
-    std::vector<Placement> placements;
-    std::vector<std::pair<int, const SpriteSource*>> labels;
-    int y = kMargin;
+    // Blocks flow left to right and wrap; the picture is as tall as that takes.
+    std::vector<std::pair<int, int>> origins;
+    std::vector<Block> blocks;
+    int x = kMargin, y = kMargin, rowHeight = 0;
     for (const SpriteSource& source : sources) {
-        labels.emplace_back(y, &source);
-        y += 5 * kLetterScale + kGap;
-        std::vector<Placement> row;
-        if (source.frames.empty() || source.tileset) {
-            row.push_back({&source, 0, 0, source.picture.width, source.picture.height, 0, 0, 0});
-        } else {
-            for (const Frame& f : source.frames) row.push_back({&source, f.x, f.y, f.w, f.h, 0, 0, 0});
+        blocks.push_back(LayOut(source));
+        const Block& block = blocks.back();
+        if (x > kMargin && x + block.width > kSheetWidth - kMargin) {
+            x = kMargin;
+            y += rowHeight + 3 * kGap;
+            rowHeight = 0;
         }
-        int x = kMargin, rowHeight = 0;
-        for (Placement& p : row) {
-            p.scale = p.fw * kScale <= kSheetWidth - 2 * kMargin ? kScale : 1;
-            if (x > kMargin && x + p.fw * p.scale > kSheetWidth - kMargin) {
-                x = kMargin;
-                y += rowHeight + kGap;
-                rowHeight = 0;
-            }
-            p.x = x;
-            p.y = y;
-            x += p.fw * p.scale + kGap;
-            rowHeight = std::max(rowHeight, p.fh * p.scale);
-            placements.push_back(p);
-        }
-        y += rowHeight + 3 * kGap;
+        origins.emplace_back(x, y);
+        x += block.width + 4 * kGap;
+        rowHeight = std::max(rowHeight, block.height);
     }
-    Picture sheet{kSheetWidth, y + kMargin, {}};
+    Picture sheet{kSheetWidth, y + rowHeight + kMargin, {}};
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, kGround);
-    for (const auto& [labelY, source] : labels) DrawText(sheet, kMargin, labelY, source->name);
-    for (const Placement& p : placements) DrawFrame(sheet, p.x, p.y, p.source->picture, p.fx, p.fy, p.fw, p.fh, p.scale);
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const auto [bx, by] = origins[i];
+        DrawText(sheet, bx, by, blocks[i].source->name);
+        for (const Placement& p : blocks[i].frames)
+            DrawFrame(sheet, bx + p.x, by + p.y, p.source->picture, p.fx, p.fy, p.fw, p.fh, p.scale);
+    }
     return sheet;
 }
 

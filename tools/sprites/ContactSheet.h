@@ -6,8 +6,8 @@
 
 namespace leapling::sprites {
 
-// One picture of every sheet: its name in small letters, then each frame at twice its size on a checked ground
-// (a tileset as its whole picture), row after row.
+// One picture of every sheet: each one's name in small letters above its frames, enlarged on a checked ground
+// (a tileset as its whole picture); the sheets flow left to right, row after row.
 Picture BuildContactSheet(const std::vector<SpriteSource>& sources);
 
 }  // namespace leapling::sprites
