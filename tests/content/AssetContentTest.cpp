@@ -1,0 +1,225 @@
+// Every animator, prefab and scene under assets/ loads through the engine's own loaders, and every picture,
+// animator and sound that content names exists (pictures down to the frame).
+
+#include "engine/ContentError.h"
+#include "engine/ContentLibrary.h"
+#include "engine/Engine.h"
+#include "engine/ProjectSettings.h"
+#include "engine/SceneManager.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteSheet.h"
+#include "shell/GameTypes.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace leapling {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+const fs::path kAssets = LEAPLING_SOURCE_ASSETS;
+
+std::unique_ptr<Engine> MakeAssetsEngine() {
+    EngineSetup setup;
+    setup.assetsRoot = kAssets;
+    setup.project = ProjectSettings::Load(kAssets / "project.json");
+    setup.logSink = [](const std::string&) {};
+    auto engine = std::make_unique<Engine>(std::move(setup));
+    RegisterGameTypes(engine->GetTypes());
+    return engine;
+}
+
+// Files with the extension below assets/<folder>, and the names content gives them (no extension, '/').
+std::map<std::string, fs::path> Files(const std::string& folder, const std::string& extension) {
+    std::map<std::string, fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets / folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            files[entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string()] = entry.path();
+    }
+    return files;
+}
+
+Json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return Json::parse(in);
+}
+
+// The names a content file gives pictures, animators and sounds: prefab fields and overrides called `sprite`,
+// `controller` or `clip` (also as "Component.sprite"), Tiled properties of those names, and the keys of
+// animation tracks of a sprite.
+struct References {
+    std::set<std::string> sprites, animators, sounds;
+};
+
+bool NamesKind(const std::string& key, const std::string& kind) {
+    return key == kind || (key.size() > kind.size() && key.ends_with("." + kind));
+}
+
+void Collect(const Json& node, References& found, const std::string& parentKey = "") {
+    const auto add = [&](const std::string& key, const Json& value) {
+        if (!value.is_string() || value.get<std::string>().empty()) return;
+        if (NamesKind(key, "sprite")) found.sprites.insert(value.get<std::string>());
+        if (NamesKind(key, "controller")) found.animators.insert(value.get<std::string>());
+        if (NamesKind(key, "clip")) found.sounds.insert(value.get<std::string>());
+    };
+    if (node.is_object()) {
+        if (node.contains("name") && node["name"].is_string() && node.contains("value"))
+            add(node["name"].get<std::string>(), node["value"]);  // a Tiled property
+        if (node.contains("property") && node["property"].is_string() && node.contains("keys")) {
+            for (const Json& key : node["keys"])
+                if (key.contains("value")) add(node["property"].get<std::string>(), key["value"]);
+        }
+        for (const auto& [key, value] : node.items()) {
+            if (parentKey == "fields" || parentKey == "overrides") add(key, value);
+            Collect(value, found, key);
+        }
+    } else if (node.is_array()) {
+        for (const Json& item : node) Collect(item, found);
+    }
+}
+
+// Empty when the picture exists, else what is missing.
+std::string CheckSprite(const std::string& text) {
+    try {
+        const Sprite sprite(text);
+        const fs::path png = kAssets / "sprites" / (sprite.Sheet() + ".png");
+        if (!fs::is_regular_file(png)) return "no picture " + png.string();
+        if (!sprite.HasFrame()) return "";
+        const SpriteSheet sheet = SpriteSheet::Load(kAssets / "sprites" / (sprite.Sheet() + ".json"));
+        const bool found = sprite.FrameIndex() >= 0 ? sheet.FindFrame(sprite.FrameIndex()) != nullptr
+                                                    : sheet.FindFrame(sprite.FrameName()) != nullptr;
+        return found ? "" : "no frame '" + text + "' in its sheet";
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+void ExpectReferencesExist(Engine& engine, const fs::path& file, const References& found) {
+    for (const std::string& sprite : found.sprites) {
+        EXPECT_EQ(CheckSprite(sprite), "") << file << " names the picture " << sprite;
+    }
+    for (const std::string& animator : found.animators) {
+        EXPECT_NO_THROW(engine.GetContent().FindContentFile(animator, "animators", "animator"))
+            << file << " names the animator " << animator;
+    }
+    for (const std::string& sound : found.sounds) {
+        EXPECT_NO_THROW(engine.GetAudio().GetClip(sound)) << file << " names the sound " << sound;
+    }
+}
+
+TEST(AssetContentTest, EveryAnimatorLoadsAndItsPicturesExist) {
+    auto engine = MakeAssetsEngine();
+    const auto animators = Files("animators", ".json");
+    ASSERT_FALSE(animators.empty());
+    for (const auto& [name, file] : animators) {
+        EXPECT_NO_THROW(AnimatorController::Load(file, engine->GetTypes())) << name;
+        References found;
+        Collect(ReadJson(file), found);
+        ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
+    auto engine = MakeAssetsEngine();
+    for (const auto& [name, file] : Files("prefabs", ".json")) {
+        try {
+            engine->GetContent().GetPrefab(name);
+        } catch (const ContentError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        References found;
+        Collect(ReadJson(file), found);
+        ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
+    for (const auto& [name, file] : Files("scenes", ".tmj")) {
+        auto engine = MakeAssetsEngine();
+        try {
+            engine->GetScenes().LoadNow(name);
+            engine->RunFrame(1.0 / 60.0);
+        } catch (const ContentError& error) {
+            ADD_FAILURE() << error.what();
+        }
+        const Json map = ReadJson(file);
+        for (const Json& entry : map["tilesets"]) {
+            fs::path image;
+            if (entry.contains("source")) {
+                const fs::path tileset = file.parent_path() / entry["source"].get<std::string>();
+                ASSERT_TRUE(fs::is_regular_file(tileset)) << name << " names the tileset " << tileset;
+                image = tileset.parent_path() / ReadJson(tileset)["image"].get<std::string>();
+            } else {
+                image = file.parent_path() / entry["image"].get<std::string>();
+            }
+            EXPECT_TRUE(fs::is_regular_file(image)) << name << " draws tiles from " << image;
+        }
+        References found;
+        Collect(map, found);
+        ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+// The names the game's code sets, fires and answers: renaming one in an animator breaks the game silently.
+TEST(AssetContentTest, AnimatorsCarryTheNamesTheGameUses) {
+    const struct {
+        const char* animator;
+        std::vector<std::string> parameters, states, events;
+    } contracts[] = {
+        {"player/Skin0", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {"Skin0_JumpStart"},
+         {"PlayStepSound"}},
+        {"player/Skin1", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {}, {"PlayStepSound"}},
+        {"player/Skin2", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {}, {"PlayStepSound"}},
+        {"player/Skin3", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {}, {"PlayStepSound"}},
+        {"player/Preview0", {"Animate"}, {}, {}},
+        {"player/Preview1", {"Animate"}, {}, {}},
+        {"player/Preview2", {"Animate"}, {}, {}},
+        {"player/Preview3", {"Animate"}, {}, {}},
+        {"ui/Transition", {"FadeIn", "FadeOut", "DeathFadeOut"}, {}, {"LoadNextScene", "RestartScene"}},
+        {"ui/PauseMenu", {"Close"}, {}, {"Deactivate"}},
+        {"camera/CameraShake", {"JumpOrb", "DeathShake", "CameraShakeBoss1"}, {}, {}},
+        {"music/MusicSource", {"FadeIn", "FadeOut"}, {}, {}},
+        {"elements/Jumper", {"Jump"}, {}, {}},
+        {"elements/CrackingBlock", {"Crack", "Build"}, {}, {"StartRespawn"}},
+        {"elements/Turret", {"Shoot"}, {}, {}},
+        {"elements/Goal", {"Fly"}, {}, {}},
+        {"enemies/Walker", {"Smash"}, {}, {}},
+        {"enemies/Chaser", {"Smash"}, {}, {}},
+        {"enemies/Ghost", {"Smash"}, {}, {}},
+        {"enemies/Boss", {"Grounded", "Jump"}, {}, {"ApplyJump"}},
+        {"enemies/BossWall", {}, {}, {"CallCameraShake", "CallAudio"}},
+    };
+    auto engine = MakeAssetsEngine();
+    for (const auto& contract : contracts) {
+        const auto controller = AnimatorController::Load(
+            engine->GetContent().FindContentFile(contract.animator, "animators", "animator"), engine->GetTypes());
+        for (const std::string& parameter : contract.parameters)
+            EXPECT_GE(controller->FindParameter(parameter), 0) << contract.animator << " lacks " << parameter;
+        for (const std::string& state : contract.states) {
+            const auto& states = controller->layers.front().states;
+            EXPECT_TRUE(std::any_of(states.begin(), states.end(), [&](const auto& s) { return s.name == state; }))
+                << contract.animator << " lacks the state " << state;
+        }
+        for (const std::string& event : contract.events) {
+            EXPECT_TRUE(std::any_of(controller->clips.begin(), controller->clips.end(), [&](const AnimationClip& clip) {
+                return std::any_of(clip.events.begin(), clip.events.end(),
+                                   [&](const AnimationEvent& e) { return e.method == event; });
+            })) << contract.animator << " never calls " << event;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace leapling
