@@ -5,7 +5,9 @@
 #include "engine/ContentLibrary.h"
 #include "engine/Engine.h"
 #include "engine/ProjectSettings.h"
+#include "engine/Quaternion.h"
 #include "engine/SceneManager.h"
+#include "engine/World.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Sprite.h"
@@ -169,6 +171,19 @@ TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
         References found;
         Collect(map, found);
         ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+// Effects are spawned and forgotten: each one has to play out and remove itself, root and all.
+TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
+    for (const auto& [name, file] : Files("prefabs/effects", ".json")) {
+        auto engine = MakeAssetsEngine();
+        const Prefab& prefab = engine->GetContent().GetPrefab("effects/" + name);
+        const std::string rootName = engine->Instantiate(prefab, Vector3{}, Quaternion()).Name();
+        engine->RunFrame(1.0 / 60.0);
+        EXPECT_NE(engine->GetWorld().FindObject(rootName), nullptr) << name << " is gone at once";
+        for (int frame = 0; frame < 5 * 60; ++frame) engine->RunFrame(1.0 / 60.0);
+        EXPECT_EQ(engine->GetWorld().FindObject(rootName), nullptr) << name << " is still there after 5 seconds";
     }
 }
 
