@@ -8,6 +8,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -111,6 +115,26 @@ TEST(SpriteSourceTest, WrittenPngsDecodeToTheSamePixels) {
         }
     }
     SDL_FreeSurface(rgba);
+}
+
+// The committed sheets are what their sources give today: a source changed without regenerating, or a sheet
+// left behind by a removed source, shows here.
+TEST(SpriteSourceTest, CommittedSheetsMatchTheirSources) {
+    namespace fs = std::filesystem;
+    const fs::path sprites = fs::path(LEAPLING_SOURCE_ASSETS) / "sprites";
+    const auto sources = LoadSourceFolder(LEAPLING_SPRITE_SOURCES, Palette::Load(LEAPLING_SPRITE_PALETTE));
+    std::set<std::string> names;
+    for (const SpriteSource& source : sources) {
+        names.insert(source.name);
+        std::ifstream in(sprites / (source.name + ".png"), std::ios::binary);
+        const std::vector<uint8_t> committed{std::istreambuf_iterator<char>(in), {}};
+        EXPECT_TRUE(committed == EncodePng(source.picture)) << source.name << ".png is not what its source draws";
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(sprites)) {
+        if (entry.path().extension() != ".png") continue;
+        const std::string name = entry.path().lexically_relative(sprites).replace_extension().generic_string();
+        EXPECT_TRUE(names.count(name)) << name << ".png has no source in tools/sprites/art";
+    }
 }
 
 }  // namespace
