@@ -1,5 +1,6 @@
 // The sprite generator's reading of palettes and text-grid sources, and its PNG writer.
 
+#include "ContactSheet.h"
 #include "PngWriter.h"
 #include "SpriteOutputs.h"
 #include "SpriteSource.h"
@@ -53,6 +54,8 @@ TEST(SpriteSourceTest, MalformedSourcesNameTheFileAndLine) {
         {"colour red\ngrid\nk\n", "art/thing.txt:1: unknown line 'colour'"},
         {"from other\n", "art/thing.txt:1: there is no source named 'other'"},
         {"size 1x1\n", "art/thing.txt:1: no 'grid' line followed by rows of pixels"},
+        {"size 1x1\ntileset\nterrain G 0:01x1\ngrid\nk\n", "art/thing.txt:3: expected TILE:CORNERS with four 0s or 1s"},
+        {"size 1x1\ntileset\nterrain G 3:1111\ngrid\nk\n", "the terrain names tile 3 of 1"},
     };
     for (const auto& c : cases) EXPECT_NE(ErrorOf(c.text).find(c.message), std::string::npos) << ErrorOf(c.text);
 }
@@ -135,6 +138,9 @@ TEST(SpriteSourceTest, CommittedSheetsMatchTheirSources) {
         const std::string name = entry.path().lexically_relative(sprites).replace_extension().generic_string();
         EXPECT_TRUE(names.count(name)) << name << ".png has no source in tools/sprites/art";
     }
+    std::ifstream in(fs::path(LEAPLING_SOURCE_ASSETS).parent_path() / "docs" / "contact-sheet.png", std::ios::binary);
+    const std::vector<uint8_t> sheet{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_TRUE(sheet == EncodePng(BuildContactSheet(sources))) << "docs/contact-sheet.png is out of date";
 }
 
 }  // namespace

@@ -101,6 +101,28 @@ std::string TilesetJson(const SpriteSource& source) {
                  {"tilewidth", source.frameWidth},
                  {"type", "tileset"},
                  {"version", "1.8"}};
+    if (!source.tileset->terrain.empty()) {
+        // Tiled's wang ids list the edges and corners clockwise from the top; corners sit at 7, 1, 3 and 5.
+        constexpr int kCornerSlot[4] = {7, 1, 3, 5};  // top-left, top-right, bottom-right, bottom-left
+        Json wangTiles = Json::array();
+        for (const auto& [tile, inside] : source.tileset->terrainCorners) {
+            Json wangId = Json::array({0, 0, 0, 0, 0, 0, 0, 0});
+            for (int c = 0; c < 4; ++c) wangId[kCornerSlot[c]] = inside[c] ? 1 : 0;
+            wangTiles.push_back(Json{{"tileid", tile}, {"wangid", wangId}});
+        }
+        const int fullTile = [&] {
+            for (const auto& [tile, inside] : source.tileset->terrainCorners)
+                if (inside[0] && inside[1] && inside[2] && inside[3]) return tile;
+            return -1;
+        }();
+        tileset["wangsets"] = Json::array({Json{
+            {"colors", Json::array({Json{{"color", "#ff808080"}, {"name", source.tileset->terrain},
+                                         {"probability", 1}, {"tile", fullTile}}})},
+            {"name", source.tileset->terrain},
+            {"tile", fullTile},
+            {"type", "corner"},
+            {"wangtiles", wangTiles}}});
+    }
     return tileset.dump(1) + "\n";
 }
 

@@ -138,7 +138,8 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
         } else if (key == "tileset") {
             if (words.size() > 2 || (words.size() == 2 && words[1] != "collides"))
                 reader.Fail(number, "expected 'tileset' or 'tileset collides'");
-            source.tileset = TilesetOptions{words.size() == 2, {}};
+            source.tileset = TilesetOptions{};
+            source.tileset->collides = words.size() == 2;
         } else if (key == "passable") {
             if (!source.tileset) reader.Fail(number, "'passable' needs a 'tileset' line before it");
             for (size_t i = 1; i < words.size(); ++i) {
@@ -146,6 +147,18 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
                 const int first = reader.Int(number, words[i].substr(0, dash), 0);
                 const int last = dash == std::string::npos ? first : reader.Int(number, words[i].substr(dash + 1), first);
                 for (int tile = first; tile <= last; ++tile) source.tileset->passable.insert(tile);
+            }
+        } else if (key == "terrain") {
+            if (!source.tileset) reader.Fail(number, "'terrain' needs a 'tileset' line before it");
+            if (words.size() < 3) reader.Fail(number, "expected 'terrain NAME TILE:CORNERS ...'");
+            source.tileset->terrain = words[1];
+            for (size_t i = 2; i < words.size(); ++i) {
+                const auto colon = words[i].find(':');
+                const std::string corners = colon == std::string::npos ? "" : words[i].substr(colon + 1);
+                if (corners.size() != 4 || corners.find_first_not_of("01") != std::string::npos)
+                    reader.Fail(number, "expected TILE:CORNERS with four 0s or 1s, got '" + words[i] + "'");
+                auto& inside = source.tileset->terrainCorners[reader.Int(number, words[i].substr(0, colon), 0)];
+                for (int c = 0; c < 4; ++c) inside[c] = corners[c] == '1';
             }
         } else if (key == "from") {
             expect(2, "from NAME");
@@ -164,8 +177,8 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
             expect(1, "grid");
             inGrid = true;
         } else {
-            reader.Fail(number, "unknown line '" + key + "' (size, pivot, frames, frame, tileset, passable, from, "
-                                "swap, grid)");
+            reader.Fail(number, "unknown line '" + key + "' (size, pivot, frames, frame, tileset, passable, terrain, "
+                                "from, swap, grid)");
         }
     }
 
@@ -232,6 +245,13 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
         reader.Fail(frameNamesLine, "'frames' needs a 'size WxH' line");
     } else if (source.tileset) {
         reader.Fail(number, "a tileset needs a 'size WxH' line");
+    }
+    if (source.tileset) {
+        for (const auto& [tile, corners] : source.tileset->terrainCorners) {
+            if (tile >= static_cast<int>(source.frames.size()))
+                reader.Fail(number, "the terrain names tile " + std::to_string(tile) + " of " +
+                                        std::to_string(source.frames.size()));
+        }
     }
     std::set<std::string> seen;
     for (const Frame& frame : source.frames) {

@@ -2,8 +2,10 @@
 
 #include "Palette.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +32,10 @@ struct Frame {
 struct TilesetOptions {
     bool collides = false;
     std::set<int> passable;  // tiles that never block, whatever `collides` says
+    // A Tiled corner terrain, so the editor's terrain brush picks the edge tiles: for each tile, which of its
+    // corners (top-left, top-right, bottom-right, bottom-left) are inside the terrain.
+    std::string terrain;
+    std::map<int, std::array<bool, 4>> terrainCorners;
 };
 
 // One sprite source: a few header lines and a text grid, one palette letter per pixel.
@@ -41,6 +47,8 @@ struct TilesetOptions {
 //     frame Corner 0 0 4 4 pivot 0 0      or frames placed by hand (x, y, w, h from the top-left)
 //     tileset collides                    also a Tiled tileset; `collides` makes its tiles block
 //     passable 20-23 27                   tiles that do not block
+//     terrain Grass 0:0010 5:1111         a corner terrain: tile 0 has only its bottom-right corner inside
+//                                         (corners top-left, top-right, bottom-right, bottom-left)
 //     from player/skin0                   the grid and frames of another source...
 //     swap bB cC                          ...with letters replaced (b drawn as B, c as C)
 //     grid
