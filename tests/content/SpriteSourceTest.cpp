@@ -90,14 +90,15 @@ TEST(SpriteSourceTest, FramesAreCutLeftToRightThenDownAndSwapsRecolourACopy) {
     EXPECT_EQ(base.frames[3].pivotY, 0.0);
     EXPECT_EQ(base.picture.At(2, 0), (Rgba{}));
 
-    const SpriteSource copy = Read("from base\nswap rk kr\n", [&](const std::string&) -> const SpriteSource& {
-        return base;
-    });
+    const auto lookup = [&](const std::string&) -> const SpriteSource& { return base; };
+    const SpriteSource copy = Read("from base\nswap rk kr\n", lookup);
     EXPECT_EQ(copy.frames.size(), 4u);
     EXPECT_EQ(copy.picture.At(0, 0), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(copy.picture.At(1, 0), (Rgba{16, 16, 16, 255}));
     EXPECT_EQ(copy.picture.At(1, 1), (Rgba{0, 255, 0, 128}));
     EXPECT_NE(FrameListJson(copy).find("\"name\": \"Wall\""), std::string::npos);
+    EXPECT_EQ(copy.frames[1].pivotY, 0.0);
+    EXPECT_EQ(Read("from base\npivot 0.5 1\n", lookup).frames[1].pivotY, 1.0);
 }
 
 TEST(SpriteSourceTest, WrittenPngsDecodeToTheSamePixels) {

@@ -67,17 +67,6 @@ std::string ReadTextFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-std::vector<std::string> SpriteSource::Dependencies(const std::string& text) {
-    std::vector<std::string> names;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);) {
-        const auto words = Words(line);
-        if (words.size() == 2 && words[0] == "from") names.push_back(words[1]);
-        if (!words.empty() && words[0] == "grid") break;
-    }
-    return names;
-}
-
 SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fileName, const std::string& name,
                                  const Palette& palette, const Lookup& lookup) {
     const Reader reader(fileName);
@@ -86,6 +75,7 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
     std::vector<std::string> frameNames;
     int frameNamesLine = 0;
     double pivotX = 0.5, pivotY = 0.5;
+    bool pivotGiven = false;
     std::map<char, char> swaps;
     int swapLine = 0;
     const SpriteSource* base = nullptr;
@@ -120,6 +110,7 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
             expect(3, "pivot X Y");
             pivotX = reader.Fraction(number, words[1]);
             pivotY = reader.Fraction(number, words[2]);
+            pivotGiven = true;
         } else if (key == "frames") {
             if (words.size() < 2) reader.Fail(number, "expected 'frames NAME ...'");
             for (size_t i = 1; i < words.size(); ++i) ExpandNames(reader, number, words[i], frameNames);
@@ -187,12 +178,15 @@ SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fil
         source.rows = base->rows;
         rowLines.assign(source.rows.size(), swapLine);
         if (source.frameWidth == 0 && frameNames.empty() && source.frames.empty()) {
+            // The base's frames, cut the same way (so a pivot line here still applies) or placed by hand.
             source.frameWidth = base->frameWidth;
             source.frameHeight = base->frameHeight;
-            if (source.frameWidth == 0) source.frames = base->frames;
-            for (const Frame& frame : base->frames)
-                if (source.frameWidth != 0) frameNames.push_back(frame.name);
-            if (!base->frames.empty()) {
+            if (source.frameWidth == 0) {
+                source.frames = base->frames;
+            } else {
+                for (const Frame& frame : base->frames) frameNames.push_back(frame.name);
+            }
+            if (!pivotGiven && !base->frames.empty()) {
                 pivotX = base->frames.front().pivotX;
                 pivotY = base->frames.front().pivotY;
             }

@@ -71,8 +71,6 @@ public:
     // Throws std::runtime_error "FILE:LINE: what is wrong".
     static SpriteSource Parse(const std::string& text, const std::string& fileName, const std::string& name,
                               const Palette& palette, const Lookup& lookup);
-    // The names a source's `from` lines ask for, so sources can be read in order.
-    static std::vector<std::string> Dependencies(const std::string& text);
 };
 
 // The whole file; throws std::runtime_error naming a file that cannot be read.
