@@ -8,9 +8,11 @@
 #include "engine/Quaternion.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "shell/GameTypes.h"
 
@@ -184,6 +186,63 @@ TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
         EXPECT_NE(engine->GetWorld().FindObject(rootName), nullptr) << name << " is gone at once";
         for (int frame = 0; frame < 5 * 60; ++frame) engine->RunFrame(1.0 / 60.0);
         EXPECT_EQ(engine->GetWorld().FindObject(rootName), nullptr) << name << " is still there after 5 seconds";
+    }
+}
+
+// What the player controller feels in one frame, and so sets on the hero's animators.
+struct HeroFrame {
+    bool walking = false, grounded = true, onWall = false;
+    float verticalSpeed = 0;
+    bool jumped = false;  // a jump or wall jump this frame fires "JumpStart" itself
+};
+
+// The hero's animator driven frame by frame as the controller drives it: "JumpStart" is set on every rising
+// frame unless the state is "Skin0_JumpStart". Returns the states it went through, repeats left out.
+std::vector<std::string> PlayHero(const std::string& controller, const std::vector<std::pair<int, HeroFrame>>& script) {
+    auto engine = MakeAssetsEngine();
+    SceneObject& hero = engine->GetWorld().CreateObject("Hero");
+    hero.AddComponent<SpriteRenderer>();
+    auto& animator = hero.AddComponent<Animator>();
+    animator.SetController(controller);
+    std::vector<std::string> states{animator.CurrentStateName()};
+    for (const auto& [frames, feel] : script) {
+        for (int i = 0; i < frames; ++i) {
+            animator.SetBool("Walking", feel.walking);
+            animator.SetBool("Grounded", feel.grounded);
+            animator.SetBool("WallJump", feel.onWall);
+            animator.SetBool("Falling", feel.verticalSpeed < 0 && !feel.grounded);
+            if ((feel.jumped && i == 0) ||
+                (!feel.grounded && feel.verticalSpeed > 0 && animator.CurrentStateName() != "Skin0_JumpStart"))
+                animator.SetTrigger("JumpStart");
+            engine->RunFrame(1.0 / 60.0);
+            if (animator.CurrentStateName() != states.back()) states.push_back(animator.CurrentStateName());
+        }
+    }
+    return states;
+}
+
+TEST(AssetContentTest, HeroAnimatorsFollowRunsJumpsFallsAndWallSlides) {
+    const HeroFrame idle, run{.walking = true};
+    const HeroFrame takeOff{.grounded = true, .verticalSpeed = 6, .jumped = true};
+    const HeroFrame rising{.grounded = false, .verticalSpeed = 5}, falling{.grounded = false, .verticalSpeed = -5};
+    const HeroFrame onWall{.grounded = false, .onWall = true, .verticalSpeed = -1};
+    const HeroFrame wallJump{.grounded = false, .verticalSpeed = 6, .jumped = true};
+    for (int skin = 0; skin < 4; ++skin) {
+        const std::string controller = "player/Skin" + std::to_string(skin);
+        const std::string jumpStart = "Skin" + std::to_string(skin) + "_JumpStart";
+        const struct {
+            const char* what;
+            std::vector<std::pair<int, HeroFrame>> script;
+            std::vector<std::string> states;
+        } cases[] = {
+            {"a jump", {{20, idle}, {1, takeOff}, {40, rising}, {40, falling}, {20, idle}},
+             {"Idle", jumpStart, "Rising", "Falling", "Idle"}},
+            {"running off a ledge", {{20, run}, {30, {.walking = true, .grounded = false, .verticalSpeed = -4}}, {20, run}},
+             {"Idle", "Run", "Falling", "Idle", "Run"}},
+            {"a wall jump", {{20, falling}, {30, onWall}, {1, wallJump}, {30, rising}, {30, falling}, {10, idle}},
+             {"Idle", "Falling", "WallSlide", jumpStart, "Rising", "Falling", "Idle"}},
+        };
+        for (const auto& c : cases) EXPECT_EQ(PlayHero(controller, c.script), c.states) << controller << ": " << c.what;
     }
 }
 
