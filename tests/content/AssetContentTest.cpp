@@ -7,6 +7,8 @@
 #include "engine/ProjectSettings.h"
 #include "engine/Quaternion.h"
 #include "engine/SceneManager.h"
+#include "engine/TypeBuilder.h"
+#include "engine/TypeRegistry.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
@@ -189,6 +191,51 @@ TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
     }
 }
 
+// Stands in for the game's components that answer animation events: it notes each call (with its argument).
+class EventListener : public Component {
+public:
+    std::vector<std::string> calls;
+
+    static void Reflect(TypeBuilder<EventListener>& type) {
+        type.Method("PlayStepSound", &EventListener::PlayStepSound)
+            .Method("LoadNextScene", &EventListener::LoadNextScene)
+            .Method("RestartScene", &EventListener::RestartScene)
+            .Method("Deactivate", &EventListener::Deactivate)
+            .Method("StartRespawn", &EventListener::StartRespawn)
+            .Method("ApplyJump", &EventListener::ApplyJump)
+            .Method("CallAudio", &EventListener::CallAudio)
+            .Method("CallCameraShake", &EventListener::CallCameraShake);
+    }
+    void PlayStepSound() { calls.push_back("PlayStepSound"); }
+    void LoadNextScene() { calls.push_back("LoadNextScene"); }
+    void RestartScene() { calls.push_back("RestartScene"); }
+    void Deactivate() { calls.push_back("Deactivate"); }
+    void StartRespawn() { calls.push_back("StartRespawn"); }
+    void ApplyJump() { calls.push_back("ApplyJump"); }
+    void CallAudio(std::string name) { calls.push_back("CallAudio " + name); }
+    void CallCameraShake(std::string name) { calls.push_back("CallCameraShake " + name); }
+};
+
+// An animator of assets/animators on an object that answers its events; `Step` runs frames at 60 per second.
+struct AnimatedObject {
+    std::unique_ptr<Engine> engine = MakeAssetsEngine();
+    SceneObject* object = nullptr;
+    Animator* animator = nullptr;
+    EventListener* listener = nullptr;
+
+    explicit AnimatedObject(const std::string& controller) {
+        engine->GetTypes().Register<EventListener>("EventListener");
+        object = &engine->GetWorld().CreateObject("Animated");
+        object->AddComponent<SpriteRenderer>();
+        listener = &object->AddComponent<EventListener>();
+        animator = &object->AddComponent<Animator>();
+        animator->SetController(controller);
+    }
+    void Step(double seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60 + 0.5); ++frame) engine->RunFrame(1.0 / 60.0);
+    }
+};
+
 // What the player controller feels in one frame, and so sets on the hero's animators.
 struct HeroFrame {
     bool walking = false, grounded = true, onWall = false;
@@ -199,11 +246,8 @@ struct HeroFrame {
 // The hero's animator driven frame by frame as the controller drives it: "JumpStart" is set on every rising
 // frame unless the state is "Skin0_JumpStart". Returns the states it went through, repeats left out.
 std::vector<std::string> PlayHero(const std::string& controller, const std::vector<std::pair<int, HeroFrame>>& script) {
-    auto engine = MakeAssetsEngine();
-    SceneObject& hero = engine->GetWorld().CreateObject("Hero");
-    hero.AddComponent<SpriteRenderer>();
-    auto& animator = hero.AddComponent<Animator>();
-    animator.SetController(controller);
+    AnimatedObject hero(controller);
+    Animator& animator = *hero.animator;
     std::vector<std::string> states{animator.CurrentStateName()};
     for (const auto& [frames, feel] : script) {
         for (int i = 0; i < frames; ++i) {
@@ -214,7 +258,7 @@ std::vector<std::string> PlayHero(const std::string& controller, const std::vect
             if ((feel.jumped && i == 0) ||
                 (!feel.grounded && feel.verticalSpeed > 0 && animator.CurrentStateName() != "Skin0_JumpStart"))
                 animator.SetTrigger("JumpStart");
-            engine->RunFrame(1.0 / 60.0);
+            hero.engine->RunFrame(1.0 / 60.0);
             if (animator.CurrentStateName() != states.back()) states.push_back(animator.CurrentStateName());
         }
     }
@@ -243,6 +287,68 @@ TEST(AssetContentTest, HeroAnimatorsFollowRunsJumpsFallsAndWallSlides) {
              {"Idle", "Falling", "WallSlide", jumpStart, "Rising", "Falling", "Idle"}},
         };
         for (const auto& c : cases) EXPECT_EQ(PlayHero(controller, c.script), c.states) << controller << ": " << c.what;
+    }
+}
+
+// The events the game's code waits for come when it needs them: a fade's end, a crumbled block, a take-off.
+TEST(AssetContentTest, AnimationEventsComeAtTheirMoments) {
+    using Calls = std::vector<std::string>;
+    {
+        AnimatedObject fade("ui/Transition");
+        fade.animator->SetTrigger("FadeIn");
+        fade.Step(1);
+        EXPECT_EQ(fade.listener->calls, Calls{});
+        fade.animator->SetTrigger("FadeOut");
+        fade.Step(0.4);
+        EXPECT_EQ(fade.listener->calls, Calls{}) << "the screen is not covered yet";
+        fade.Step(0.2);
+        EXPECT_EQ(fade.listener->calls, Calls{"LoadNextScene"});
+        fade.animator->SetTrigger("DeathFadeOut");
+        fade.Step(1);
+        EXPECT_EQ(fade.listener->calls, (Calls{"LoadNextScene", "RestartScene"}));
+    }
+    {
+        AnimatedObject menu("ui/PauseMenu");
+        menu.Step(0.5);
+        menu.animator->SetTrigger("Close");
+        menu.Step(0.5);
+        EXPECT_EQ(menu.listener->calls, Calls{"Deactivate"});
+    }
+    {
+        AnimatedObject block("elements/CrackingBlock");
+        block.Step(0.5);
+        block.animator->SetTrigger("Crack");
+        block.Step(1);
+        EXPECT_EQ(block.listener->calls, Calls{"StartRespawn"});
+        EXPECT_EQ(block.animator->CurrentStateName(), "Gone");
+        block.animator->SetTrigger("Build");
+        block.Step(1);
+        EXPECT_EQ(block.animator->CurrentStateName(), "Whole");
+    }
+    {
+        AnimatedObject boss("enemies/Boss");
+        boss.animator->SetTrigger("Jump");
+        boss.Step(0.4);
+        EXPECT_EQ(boss.listener->calls, Calls{"ApplyJump"});
+        boss.animator->SetBool("Grounded", false);
+        boss.Step(0.5);
+        EXPECT_EQ(boss.animator->CurrentStateName(), "Airborne");
+        boss.animator->SetBool("Grounded", true);
+        boss.Step(0.5);
+        EXPECT_EQ(boss.animator->CurrentStateName(), "Idle");
+        EXPECT_EQ(boss.listener->calls, Calls{"ApplyJump"});
+    }
+    {
+        AnimatedObject wall("enemies/BossWall");
+        wall.Step(1);
+        EXPECT_EQ(wall.listener->calls,
+                  (Calls{"CallAudio WallRumble", "CallCameraShake CameraShakeBoss1", "CallCameraShake CameraShakeBoss1"}));
+    }
+    {
+        AnimatedObject hero("player/Skin0");
+        hero.animator->SetBool("Walking", true);
+        hero.Step(1.2);  // two turns of the run: a step at each footfall
+        EXPECT_EQ(hero.listener->calls.size(), 4u);
     }
 }
 
