@@ -1,5 +1,6 @@
 #include "SpriteSource.h"
 
+#include <array>
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -67,194 +68,232 @@ std::string ReadTextFile(const std::filesystem::path& file) {
     return text.str();
 }
 
-SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fileName, const std::string& name,
-                                 const Palette& palette, const Lookup& lookup) {
-    const Reader reader(fileName);
-    SpriteSource source;
-    source.name = name;
-    std::vector<std::string> frameNames;
-    int frameNamesLine = 0;
-    double pivotX = 0.5, pivotY = 0.5;
-    bool pivotGiven = false;
-    std::map<char, char> swaps;
-    int swapLine = 0;
-    const SpriteSource* base = nullptr;
-    std::vector<int> rowLines;
+namespace {
 
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    bool inGrid = false;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (inGrid) {
-            if (line.empty()) continue;
-            source.rows.push_back(line);
-            rowLines.push_back(number);
-            continue;
+// Reads one source: its header lines, then its grid; then draws the picture and cuts the frames.
+class SourceParser {
+public:
+    SourceParser(const std::string& fileName, const std::string& name, const SpriteSource::Lookup& lookup)
+        : reader_(fileName), lookup_(lookup) {
+        source_.name = name;
+    }
+
+    SpriteSource Parse(const std::string& text, const Palette& palette) {
+        std::istringstream lines(text);
+        std::string line;
+        bool inGrid = false;
+        while (std::getline(lines, line)) {
+            ++line_;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (inGrid) {
+                if (line.empty()) continue;
+                source_.rows.push_back(line);
+                rowLines_.push_back(line_);
+                continue;
+            }
+            const auto words = Words(line);
+            if (words.empty() || words[0][0] == '#') continue;
+            if (words[0] == "grid") {
+                if (words.size() != 1) reader_.Fail(line_, "expected 'grid'");
+                inGrid = true;
+            } else {
+                ReadHeaderLine(words);
+            }
         }
-        const auto words = Words(line);
-        if (words.empty() || words[0][0] == '#') continue;
+        if (base_) {
+            if (inGrid) reader_.Fail(line_, "a source drawn 'from' another has no grid of its own");
+            TakeFromBase();
+        } else if (!inGrid || source_.rows.empty()) {
+            reader_.Fail(line_, "no 'grid' line followed by rows of pixels");
+        }
+        Draw(palette);
+        CutFrames();
+        Check();
+        return std::move(source_);
+    }
+
+private:
+    void ReadHeaderLine(const std::vector<std::string>& words) {
         const std::string& key = words[0];
         const auto expect = [&](size_t count, const char* form) {
-            if (words.size() != count) reader.Fail(number, std::string("expected '") + form + "'");
+            if (words.size() != count) reader_.Fail(line_, std::string("expected '") + form + "'");
         };
         if (key == "size") {
             expect(2, "size WxH");
             const auto x = words[1].find('x');
-            if (x == std::string::npos) reader.Fail(number, "expected 'size WxH', got '" + words[1] + "'");
-            source.frameWidth = reader.Int(number, words[1].substr(0, x), 1);
-            source.frameHeight = reader.Int(number, words[1].substr(x + 1), 1);
+            if (x == std::string::npos) reader_.Fail(line_, "expected 'size WxH', got '" + words[1] + "'");
+            source_.frameWidth = reader_.Int(line_, words[1].substr(0, x), 1);
+            source_.frameHeight = reader_.Int(line_, words[1].substr(x + 1), 1);
         } else if (key == "pivot") {
             expect(3, "pivot X Y");
-            pivotX = reader.Fraction(number, words[1]);
-            pivotY = reader.Fraction(number, words[2]);
-            pivotGiven = true;
+            pivot_ = {reader_.Fraction(line_, words[1]), reader_.Fraction(line_, words[2])};
+            pivotGiven_ = true;
         } else if (key == "frames") {
-            if (words.size() < 2) reader.Fail(number, "expected 'frames NAME ...'");
-            for (size_t i = 1; i < words.size(); ++i) ExpandNames(reader, number, words[i], frameNames);
-            frameNamesLine = number;
+            if (words.size() < 2) reader_.Fail(line_, "expected 'frames NAME ...'");
+            for (size_t i = 1; i < words.size(); ++i) ExpandNames(reader_, line_, words[i], frameNames_);
+            framesLine_ = line_;
         } else if (key == "frame") {
             if (words.size() != 6 && !(words.size() == 9 && words[6] == "pivot"))
-                reader.Fail(number, "expected 'frame NAME X Y W H [pivot PX PY]'");
-            Frame frame{words[1], reader.Int(number, words[2], 0), reader.Int(number, words[3], 0),
-                        reader.Int(number, words[4], 1), reader.Int(number, words[5], 1)};
+                reader_.Fail(line_, "expected 'frame NAME X Y W H [pivot PX PY]'");
+            Frame frame{words[1], reader_.Int(line_, words[2], 0), reader_.Int(line_, words[3], 0),
+                        reader_.Int(line_, words[4], 1), reader_.Int(line_, words[5], 1)};
             if (words.size() == 9) {
-                frame.pivotX = reader.Fraction(number, words[7]);
-                frame.pivotY = reader.Fraction(number, words[8]);
+                frame.pivotX = reader_.Fraction(line_, words[7]);
+                frame.pivotY = reader_.Fraction(line_, words[8]);
             }
-            source.frames.push_back(frame);
-            frameNamesLine = number;
+            source_.frames.push_back(frame);
+            framesLine_ = line_;
         } else if (key == "tileset") {
             if (words.size() > 2 || (words.size() == 2 && words[1] != "collides"))
-                reader.Fail(number, "expected 'tileset' or 'tileset collides'");
-            source.tileset = TilesetOptions{};
-            source.tileset->collides = words.size() == 2;
+                reader_.Fail(line_, "expected 'tileset' or 'tileset collides'");
+            source_.tileset = TilesetOptions{};
+            source_.tileset->collides = words.size() == 2;
         } else if (key == "passable") {
-            if (!source.tileset) reader.Fail(number, "'passable' needs a 'tileset' line before it");
             for (size_t i = 1; i < words.size(); ++i) {
                 const auto dash = words[i].find('-');
-                const int first = reader.Int(number, words[i].substr(0, dash), 0);
-                const int last = dash == std::string::npos ? first : reader.Int(number, words[i].substr(dash + 1), first);
-                for (int tile = first; tile <= last; ++tile) source.tileset->passable.insert(tile);
+                const int first = reader_.Int(line_, words[i].substr(0, dash), 0);
+                const int last = dash == std::string::npos ? first : reader_.Int(line_, words[i].substr(dash + 1), first);
+                for (int tile = first; tile <= last; ++tile) Tileset("passable").passable.insert(tile);
             }
         } else if (key == "terrain") {
-            if (!source.tileset) reader.Fail(number, "'terrain' needs a 'tileset' line before it");
-            if (words.size() < 3) reader.Fail(number, "expected 'terrain NAME TILE:CORNERS ...'");
-            source.tileset->terrain = words[1];
+            if (words.size() < 3) reader_.Fail(line_, "expected 'terrain NAME TILE:CORNERS ...'");
+            Tileset("terrain").terrain = words[1];
             for (size_t i = 2; i < words.size(); ++i) {
                 const auto colon = words[i].find(':');
                 const std::string corners = colon == std::string::npos ? "" : words[i].substr(colon + 1);
                 if (corners.size() != 4 || corners.find_first_not_of("01") != std::string::npos)
-                    reader.Fail(number, "expected TILE:CORNERS with four 0s or 1s, got '" + words[i] + "'");
-                auto& inside = source.tileset->terrainCorners[reader.Int(number, words[i].substr(0, colon), 0)];
+                    reader_.Fail(line_, "expected TILE:CORNERS with four 0s or 1s, got '" + words[i] + "'");
+                auto& inside = source_.tileset->terrainCorners[reader_.Int(line_, words[i].substr(0, colon), 0)];
                 for (int c = 0; c < 4; ++c) inside[c] = corners[c] == '1';
             }
         } else if (key == "from") {
             expect(2, "from NAME");
             try {
-                base = &lookup(words[1]);
+                base_ = &lookup_(words[1]);
             } catch (const std::exception& error) {
-                reader.Fail(number, error.what());
+                reader_.Fail(line_, error.what());
             }
         } else if (key == "swap") {
             for (size_t i = 1; i < words.size(); ++i) {
-                if (words[i].size() != 2) reader.Fail(number, "a swap is two letters (old, new), got '" + words[i] + "'");
-                swaps[words[i][0]] = words[i][1];
+                if (words[i].size() != 2)
+                    reader_.Fail(line_, "a swap is two letters (old, new), got '" + words[i] + "'");
+                swaps_[words[i][0]] = words[i][1];
             }
-            swapLine = number;
-        } else if (key == "grid") {
-            expect(1, "grid");
-            inGrid = true;
+            swapLine_ = line_;
         } else {
-            reader.Fail(number, "unknown line '" + key + "' (size, pivot, frames, frame, tileset, passable, terrain, "
+            reader_.Fail(line_, "unknown line '" + key + "' (size, pivot, frames, frame, tileset, passable, terrain, "
                                 "from, swap, grid)");
         }
     }
 
-    if (base) {
-        if (inGrid) reader.Fail(number, "a source drawn 'from' another has no grid of its own");
-        source.rows = base->rows;
-        rowLines.assign(source.rows.size(), swapLine);
-        if (source.frameWidth == 0 && frameNames.empty() && source.frames.empty()) {
-            // The base's frames, cut the same way (so a pivot line here still applies) or placed by hand.
-            source.frameWidth = base->frameWidth;
-            source.frameHeight = base->frameHeight;
-            if (source.frameWidth == 0) {
-                source.frames = base->frames;
+    TilesetOptions& Tileset(const char* key) {
+        if (!source_.tileset) reader_.Fail(line_, std::string("'") + key + "' needs a 'tileset' line before it");
+        return *source_.tileset;
+    }
+
+    // The base's grid, its tileset, and its frames unless this source lays out its own (cut the same way, so a
+    // pivot line here still applies, or placed by hand).
+    void TakeFromBase() {
+        source_.rows = base_->rows;
+        rowLines_.assign(source_.rows.size(), swapLine_);
+        if (source_.frameWidth == 0 && frameNames_.empty() && source_.frames.empty()) {
+            source_.frameWidth = base_->frameWidth;
+            source_.frameHeight = base_->frameHeight;
+            if (source_.frameWidth == 0) {
+                source_.frames = base_->frames;
             } else {
-                for (const Frame& frame : base->frames) frameNames.push_back(frame.name);
+                for (const Frame& frame : base_->frames) frameNames_.push_back(frame.name);
             }
-            if (!pivotGiven && !base->frames.empty()) {
-                pivotX = base->frames.front().pivotX;
-                pivotY = base->frames.front().pivotY;
-            }
+            if (!pivotGiven_ && !base_->frames.empty())
+                pivot_ = {base_->frames.front().pivotX, base_->frames.front().pivotY};
         }
-        if (!source.tileset) source.tileset = base->tileset;
-    } else if (!inGrid || source.rows.empty()) {
-        reader.Fail(number, "no 'grid' line followed by rows of pixels");
+        if (!source_.tileset) source_.tileset = base_->tileset;
     }
 
-    // The picture, letter by letter.
-    const int width = static_cast<int>(source.rows.front().size());
-    const int height = static_cast<int>(source.rows.size());
-    source.picture = Picture{width, height, std::vector<Rgba>(static_cast<size_t>(width) * height)};
-    for (int y = 0; y < height; ++y) {
-        std::string& row = source.rows[y];
-        if (static_cast<int>(row.size()) != width)
-            reader.Fail(rowLines[y], "this row is " + std::to_string(row.size()) + " pixels wide, the first row " +
-                                         std::to_string(width));
-        for (int x = 0; x < width; ++x) {
-            if (auto swap = swaps.find(row[x]); swap != swaps.end()) row[x] = swap->second;
-            const auto color = palette.Find(row[x]);
-            if (!color)
-                reader.Fail(rowLines[y], std::string("column ") + std::to_string(x + 1) + ": the letter '" + row[x] +
-                                             "' is not in the palette");
-            source.picture.Set(x, y, *color);
+    // The picture, letter by letter, after the swaps.
+    void Draw(const Palette& palette) {
+        width_ = static_cast<int>(source_.rows.front().size());
+        height_ = static_cast<int>(source_.rows.size());
+        source_.picture = Picture{width_, height_, std::vector<Rgba>(static_cast<size_t>(width_) * height_)};
+        for (int y = 0; y < height_; ++y) {
+            std::string& row = source_.rows[y];
+            if (static_cast<int>(row.size()) != width_)
+                reader_.Fail(rowLines_[y], "this row is " + std::to_string(row.size()) + " pixels wide, the first row " +
+                                               std::to_string(width_));
+            for (int x = 0; x < width_; ++x) {
+                if (auto swap = swaps_.find(row[x]); swap != swaps_.end()) row[x] = swap->second;
+                const auto color = palette.Find(row[x]);
+                if (!color)
+                    reader_.Fail(rowLines_[y], std::string("column ") + std::to_string(x + 1) + ": the letter '" +
+                                                   row[x] + "' is not in the palette");
+                source_.picture.Set(x, y, *color);
+            }
         }
     }
 
-    // The frames: a grid of cells, or placed by hand.
-    if (source.frameWidth != 0) {
-        if (width % source.frameWidth != 0 || height % source.frameHeight != 0)
-            reader.Fail(rowLines.front(), "the grid is " + std::to_string(width) + "x" + std::to_string(height) +
-                                              ", not a whole number of " + std::to_string(source.frameWidth) + "x" +
-                                              std::to_string(source.frameHeight) + " frames");
-        const int columns = width / source.frameWidth;
-        const int cells = columns * (height / source.frameHeight);
-        if (frameNames.empty() && source.tileset) {
-            for (int i = 0; i < cells; ++i) frameNames.push_back("Tile" + std::to_string(i));
+    // Frames cut from a grid of cells (tiles of a tileset are named Tile0, Tile1, ...), or placed by hand.
+    void CutFrames() {
+        if (source_.frameWidth == 0) {
+            if (!frameNames_.empty()) reader_.Fail(framesLine_, "'frames' needs a 'size WxH' line");
+            if (source_.tileset) reader_.Fail(line_, "a tileset needs a 'size WxH' line");
+            return;
         }
-        if (static_cast<int>(frameNames.size()) != cells)
-            reader.Fail(frameNamesLine ? frameNamesLine : rowLines.front(),
-                        std::to_string(frameNames.size()) + " frame names for a grid of " + std::to_string(cells) +
-                            " frames");
-        for (int i = 0; i < cells; ++i) {
-            source.frames.push_back({frameNames[i], (i % columns) * source.frameWidth,
-                                     (i / columns) * source.frameHeight, source.frameWidth, source.frameHeight, pivotX,
-                                     pivotY});
+        const int w = source_.frameWidth, h = source_.frameHeight;
+        if (width_ % w != 0 || height_ % h != 0)
+            reader_.Fail(rowLines_.front(), "the grid is " + std::to_string(width_) + "x" + std::to_string(height_) +
+                                                ", not a whole number of " + std::to_string(w) + "x" +
+                                                std::to_string(h) + " frames");
+        const int columns = width_ / w;
+        const int cells = columns * (height_ / h);
+        if (frameNames_.empty() && source_.tileset) {
+            for (int i = 0; i < cells; ++i) frameNames_.push_back("Tile" + std::to_string(i));
         }
-    } else if (!frameNames.empty()) {
-        reader.Fail(frameNamesLine, "'frames' needs a 'size WxH' line");
-    } else if (source.tileset) {
-        reader.Fail(number, "a tileset needs a 'size WxH' line");
+        if (static_cast<int>(frameNames_.size()) != cells)
+            reader_.Fail(framesLine_ ? framesLine_ : rowLines_.front(),
+                         std::to_string(frameNames_.size()) + " frame names for a grid of " + std::to_string(cells) +
+                             " frames");
+        for (int i = 0; i < cells; ++i)
+            source_.frames.push_back({frameNames_[i], (i % columns) * w, (i / columns) * h, w, h, pivot_[0], pivot_[1]});
     }
-    if (source.tileset) {
-        for (const auto& [tile, corners] : source.tileset->terrainCorners) {
-            if (tile >= static_cast<int>(source.frames.size()))
-                reader.Fail(number, "the terrain names tile " + std::to_string(tile) + " of " +
-                                        std::to_string(source.frames.size()));
+
+    void Check() const {
+        if (source_.tileset) {
+            for (const auto& [tile, corners] : source_.tileset->terrainCorners) {
+                if (tile >= static_cast<int>(source_.frames.size()))
+                    reader_.Fail(line_, "the terrain names tile " + std::to_string(tile) + " of " +
+                                            std::to_string(source_.frames.size()));
+            }
+        }
+        std::set<std::string> seen;
+        for (const Frame& frame : source_.frames) {
+            if (frame.x + frame.w > width_ || frame.y + frame.h > height_)
+                reader_.Fail(framesLine_, "the frame '" + frame.name + "' reaches outside the " +
+                                              std::to_string(width_) + "x" + std::to_string(height_) + " grid");
+            if (!seen.insert(frame.name).second)
+                reader_.Fail(framesLine_, "two frames are named '" + frame.name + "'");
         }
     }
-    std::set<std::string> seen;
-    for (const Frame& frame : source.frames) {
-        if (frame.x + frame.w > width || frame.y + frame.h > height)
-            reader.Fail(frameNamesLine, "the frame '" + frame.name + "' reaches outside the " + std::to_string(width) +
-                                            "x" + std::to_string(height) + " grid");
-        if (!seen.insert(frame.name).second) reader.Fail(frameNamesLine, "two frames are named '" + frame.name + "'");
-    }
-    return source;
+
+    Reader reader_;
+    const SpriteSource::Lookup& lookup_;
+    SpriteSource source_;
+    const SpriteSource* base_ = nullptr;
+    int line_ = 0;  // the line being read; at the end, the last line
+    std::vector<int> rowLines_;
+    std::vector<std::string> frameNames_;
+    int framesLine_ = 0;
+    std::array<double, 2> pivot_{0.5, 0.5};
+    bool pivotGiven_ = false;
+    std::map<char, char> swaps_;
+    int swapLine_ = 0;
+    int width_ = 0, height_ = 0;
+};
+
+}  // namespace
+
+SpriteSource SpriteSource::Parse(const std::string& text, const std::string& fileName, const std::string& name,
+                                 const Palette& palette, const Lookup& lookup) {
+    return SourceParser(fileName, name, lookup).Parse(text, palette);
 }
 
 }  // namespace leapling::sprites
