@@ -132,7 +132,7 @@ TEST_F(CameraBehaviourTest, TheAreaEnteredLastStaysCurrentUntilTheListEmpties) {
     camera_->RemoveArea(b);
     EXPECT_EQ(camera_->currentArea.Get(), &b);
     Step(200);
-    ExpectNear(CameraPosition(), {30, 0, 0}, 1e-3f);
+    ExpectNear(CameraPosition(), {30, 0, -10}, 1e-3f);  // the prefab parks at the camera plane
 
     // An area reported twice needs two exits.
     camera_->RemoveArea(a);
