@@ -48,7 +48,7 @@ TEST(DevCourseTest, TheCameraFollowsThePlayerAndParksInTheRoomItRunsInto) {
     EXPECT_NEAR(end["objects"]["Player"]["position"][0].get<float>(), 62.2f, 0.5f);
     EXPECT_EQ(end["objects"]["Camera"]["components"]["CameraBehaviour"]["currentArea"], "RoomArea");
     EXPECT_NEAR(end["objects"]["Camera"]["position"][0].get<float>(), 71.0f, 0.01f);
-    EXPECT_NEAR(end["objects"]["Camera"]["position"][1].get<float>(), 10.0f, 0.01f);
+    EXPECT_NEAR(end["objects"]["Camera"]["position"][1].get<float>(), 14.0f, 0.01f);
 
     int landings = 0;
     for (const Json& event : end["events"]) landings += event["type"] == "sound" && event["name"] == "Collision";
