@@ -12,6 +12,8 @@ namespace leapling {
 namespace {
 
 constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
+// Threads beside the caller's that draw offscreen bands; a few are enough to keep the pictures in their caches.
+constexpr int kHelpers = 3;
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -51,15 +53,6 @@ bool IsSoftware(SDL_Renderer* renderer) {
 
 Uint32* Row(const SDL_Surface& surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
-}
-
-// Multiplies a row of output by a row of light, channel by channel in 16 bits so the compiler handles many at once.
-// The product is divided by 255 rounding down, as the software renderer's multiply does.
-void MultiplyRow(Uint8* out, const Uint8* light, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) {
-        const auto product = static_cast<uint16_t>(out[i] * light[i]);
-        out[i] = static_cast<Uint8>((product + 1 + (product >> 8)) >> 8);
-    }
 }
 
 // Blends a row of a picture over a row of output bit for bit as the software renderer's unscaled copy does: opaque
@@ -135,7 +128,11 @@ void SdlRenderDevice::TextEntry::Free() { SDL_DestroyTexture(texture); }
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), software_(IsSoftware(renderer)) {
+    : renderer_(renderer),
+      surface_(surface),
+      software_(IsSoftware(renderer)),
+      // Only offscreen pictures are drawn by the device itself.
+      workers_(surface != nullptr ? kHelpers : 0) {
     // Counted by SDL_ttf, so several devices can live at once.
     if (TTF_Init() != 0) Fail("cannot start the text renderer");
 }
@@ -155,7 +152,6 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, entry] : texts_) entry.Free();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     for (TextureEntry& entry : textures_) Release(entry);
-    SDL_FreeSurface(stretched_);
     TTF_Quit();
     if (surface_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -300,12 +296,14 @@ bool SdlRenderDevice::CatchUp(TextureEntry& target) {
 // Hands what was drawn into a canvas to its texture before the renderer uses the texture.
 void SdlRenderDevice::Settle(TextureEntry& entry) {
     if (!entry.canvasAhead) return;
+    Flush();
     SDL_UpdateTexture(entry.texture, nullptr, entry.canvas->pixels, entry.canvas->pitch);
     entry.canvasAhead = false;
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     if (Get(texture) == nullptr) return;
+    Flush();
     // The renderer draws to the output again when its target goes.
     if (texture == target_) target_ = kNoTexture;
     Release(textures_[static_cast<size_t>(texture)]);
@@ -324,13 +322,20 @@ void SdlRenderDevice::SetTarget(TextureId target) {
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
-    if (TextureEntry* target = TargetCanvas()) {
-        SDL_Surface& canvas = *target->canvas;
-        SDL_FillRect(&canvas, nullptr, SDL_MapRGBA(canvas.format, Channel(color.r), Channel(color.g),
-                                                   Channel(color.b), Channel(color.a)));
-        target->canvasAhead = true;
+    TextureEntry* target = TargetCanvas();
+    // Clearing ignores blending and clipping, so filling the pixels is what the renderer does.
+    SDL_Surface* out = target != nullptr ? target->canvas
+                       : SDL_GetRenderTarget(renderer_) == nullptr ? surface_
+                                                                    : nullptr;
+    if (out != nullptr) {
+        SDL_RenderFlush(renderer_);
+        if (target != nullptr) target->canvasAhead = true;
+        const Uint32 fill = SDL_MapRGBA(out->format, Channel(color.r), Channel(color.g), Channel(color.b),
+                                        Channel(color.a));
+        pending_.push_back({RowDraw::Kind::Fill, out, nullptr, {0, 0, out->w, out->h}, 0, 0, fill, {}});
         return;
     }
+    Flush();
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_RenderClear(renderer_);
 }
@@ -353,7 +358,7 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
 }
 
 // The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
-// general per-pixel loop; a kept scratch picture and a loop the compiler can widen are several times cheaper.
+// general per-pixel loop; stretching each band of rows as it is multiplied, on the workers, is many times cheaper.
 bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw& quad) {
     SDL_Texture* texture = map.texture;
     int access = 0;
@@ -364,40 +369,29 @@ bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw&
         !IsWhite(quad.color)) {
         return false;
     }
-    readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
-    if (map.canvasAhead) {
-        for (int y = 0; y < size.h; ++y) std::copy_n(Row(*map.canvas, y), size.w, &readBack_[y * size.w]);
-    } else {
+    Flush();
+    LightMapStretch::Pixels light{static_cast<const uint32_t*>(map.canvas != nullptr ? map.canvas->pixels : nullptr),
+                                  map.canvas != nullptr ? map.canvas->pitch / 4 : 0, size.w, size.h};
+    if (!map.canvasAhead) {
+        readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
         SDL_SetRenderTarget(renderer_, texture);
         const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
         SDL_SetRenderTarget(renderer_, nullptr);
         if (read != 0) return false;
+        light.pixels = readBack_.data();
+        light.pitch = size.w;
     }
     SDL_RenderFlush(renderer_);
-    // Full alpha, so the multiply keeps the output's own as the renderer's does.
-    for (uint32_t& pixel : readBack_) pixel |= 0xFF000000u;
     // Truncated as the software renderer truncates destination rectangles.
     const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
     const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
     const PixelSize stretch{static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)};
     if (stretch.w <= 0 || stretch.h <= 0) return true;
-    if (stretched_ == nullptr || stretched_->w != stretch.w || stretched_->h != stretch.h) {
-        SDL_FreeSurface(stretched_);
-        stretched_ = SDL_CreateRGBSurfaceWithFormat(0, stretch.w, stretch.h, 32, kDrawingFormat);
-    }
-    SDL_Surface* light = SDL_CreateRGBSurfaceWithFormatFrom(readBack_.data(), size.w, size.h, 32, size.w * 4,
-                                                            kDrawingFormat);
-    const bool done = stretched_ != nullptr && light != nullptr &&
-                      SDL_SoftStretchLinear(light, nullptr, stretched_, nullptr) == 0;
-    SDL_FreeSurface(light);
-    if (!done) return false;
-    const int xBegin = std::max(0, left);
-    const int xEnd = std::min(surface_->w, left + stretch.w);
-    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(surface_->h, top + stretch.h); ++y) {
-        MultiplyRow(reinterpret_cast<Uint8*>(Row(*surface_, y) + xBegin),
-                    reinterpret_cast<const Uint8*>(Row(*stretched_, y - top) + (xBegin - left)),
-                    static_cast<size_t>(xEnd - xBegin) * sizeof(Uint32));
-    }
+    lightStretch_.Prepare(light, left, top, stretch.w, stretch.h, surface_->w, kBands);
+    workers_.Run(kBands, [this](int band) {
+        lightStretch_.MultiplyRows(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                                   BandStart(surface_->h, band), BandStart(surface_->h, band + 1), band);
+    });
     return true;
 }
 
@@ -426,21 +420,45 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
     SDL_RenderFlush(renderer_);
     if (target != nullptr && !CatchUp(*target)) return false;
     SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
-    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
     const int xBegin = std::max(0, left);
-    const int xEnd = std::min(out.w, left + from.w);
-    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(out.h, top + from.h); ++y) {
-        Uint32* to = Row(out, y) + xBegin;
-        const Uint32* row = Row(*picture, from.y + y - top) + from.x + (xBegin - left);
-        if (blending && translucent) {
-            BlendRow(to, row, xEnd - xBegin);
-        } else if (blending) {
-            CutOutRow(to, row, xEnd - xBegin);
-        } else {
-            AddRow(to, row, xEnd - xBegin, tint);
+    const int yBegin = std::max(0, top);
+    const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin, std::min(out.h, top + from.h) - yBegin};
+    if (area.w <= 0 || area.h <= 0) return true;
+    const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
+                               : translucent ? RowDraw::Kind::Blend
+                                             : RowDraw::Kind::CutOut;
+    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    pending_.push_back({kind, &out, picture, area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
+    return true;
+}
+
+int SdlRenderDevice::BandStart(int rows, int band) { return rows * band / kBands; }
+
+void SdlRenderDevice::DrawBand(const RowDraw& draw, int band) {
+    const int first = std::max(draw.area.y, BandStart(draw.out->h, band));
+    const int end = std::min(draw.area.y + draw.area.h, BandStart(draw.out->h, band + 1));
+    for (int y = first; y < end; ++y) {
+        Uint32* to = Row(*draw.out, y) + draw.area.x;
+        if (draw.kind == RowDraw::Kind::Fill) {
+            std::fill_n(to, draw.area.w, draw.fill);
+            continue;
+        }
+        const Uint32* from = Row(*draw.picture, draw.fromY + y - draw.area.y) + draw.fromX;
+        switch (draw.kind) {
+            case RowDraw::Kind::Blend: BlendRow(to, from, draw.area.w); break;
+            case RowDraw::Kind::CutOut: CutOutRow(to, from, draw.area.w); break;
+            case RowDraw::Kind::Add: AddRow(to, from, draw.area.w, draw.tint); break;
+            case RowDraw::Kind::Fill: break;
         }
     }
-    return true;
+}
+
+void SdlRenderDevice::Flush() {
+    if (pending_.empty()) return;
+    workers_.Run(kBands, [this](int band) {
+        for (const RowDraw& draw : pending_) DrawBand(draw, band);
+    });
+    pending_.clear();
 }
 
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
@@ -450,6 +468,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
     const ScaledTexture* prescaled = PreScaled(entry, quad);
     if (DrawDirect(entry, prescaled, quad)) return;
+    Flush();
     Settle(entry);
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_Texture* scaled = prescaled != nullptr ? prescaled->texture : nullptr;
@@ -473,6 +492,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
 }
 
 void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color) {
+    Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -509,6 +529,7 @@ const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::p
 }
 
 void SdlRenderDevice::DrawText(const TextDraw& text) {
+    Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     const TextEntry* entry = Text(text.font, text.pixelSize, text.text);
     if (entry == nullptr) return;
@@ -526,6 +547,7 @@ PixelSize SdlRenderDevice::MeasureText(const std::filesystem::path& font, int pi
 }
 
 std::vector<uint32_t> SdlRenderDevice::ReadPixels() {
+    Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     int width = 0;
     int height = 0;
@@ -554,6 +576,7 @@ void SdlRenderDevice::SavePng(const std::filesystem::path& file) {
 }
 
 void SdlRenderDevice::Present() {
+    Flush();
     SDL_RenderPresent(renderer_);
     for (TextureEntry& entry : textures_) DropUnused(entry.scaled);
     DropUnused(texts_);
