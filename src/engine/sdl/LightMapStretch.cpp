@@ -1,17 +1,49 @@
 #include "engine/sdl/LightMapStretch.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 
 namespace leapling {
 namespace {
 
 constexpr int kWhole = 128;  // weights are 7-bit fractions
-constexpr int kAlphaByte = std::endian::native == std::endian::little ? 3 : 0;  // of a 0xAARRGGBB pixel in memory
 
 // A product of two channels divided by 255 rounding down, as the renderer's multiply divides it.
 constexpr uint16_t Div255(uint16_t product) { return static_cast<uint16_t>((product + 1 + (product >> 8)) >> 8); }
+
+// Widens a pixel's four channels to 16 bits each, in the order its bytes lie in memory whichever the byte order.
+constexpr uint64_t Spread(uint32_t pixel) {
+    const uint64_t wide = pixel;
+    return (wide & 0xFFu) | (wide & 0xFF00u) << 8 | (wide & 0xFF0000u) << 16 | (wide & 0xFF000000u) << 24;
+}
+
+#if defined(__SSE2__)
+// Multiplies eight channels at a time and returns how many it did: the two rows' weighted sums are formed in pairs in
+// 32 bits, as SDL's own SSE2 stretch forms them, and the multiply is done in 16 bits.
+size_t MultiplyWide(uint8_t* out, const uint16_t* upper, const uint16_t* lower, size_t bytes, int upperWeight,
+                    int lowerWeight) {
+    const __m128i weights = _mm_set1_epi32(lowerWeight << 16 | upperWeight);
+    const __m128i one = _mm_set1_epi16(1);
+    size_t i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
+        const __m128i down = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + i));
+        const __m128i first = _mm_srli_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(up, down), weights), 14);
+        const __m128i second = _mm_srli_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(up, down), weights), 14);
+        const __m128i light = _mm_packs_epi32(first, second);
+        const __m128i under = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
+        const __m128i product = _mm_mullo_epi16(_mm_unpacklo_epi8(under, _mm_setzero_si128()), light);
+        const __m128i divided = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(divided, divided));
+    }
+    return i;
+}
+#endif
 
 }  // namespace
 
@@ -37,6 +69,7 @@ void LightMapStretch::Prepare(Pixels map, int left, int top, int w, int h, int o
     for (int x = xBegin_; x < xEnd; ++x) columns_.push_back(AxisTap(map.w, w, x - left));
     bands_.resize(static_cast<size_t>(bands));
     for (Band& band : bands_) {
+        band.spread.resize(static_cast<size_t>(map.w));
         for (FilteredRow& row : band.rows) {
             row.row = -1;
             row.channels.resize(columns_.size() * 4);
@@ -52,16 +85,15 @@ const uint16_t* LightMapStretch::Filtered(Band& band, int row, int keep) {
     }
     FilteredRow& slot = band.rows[0].row == keep ? band.rows[1] : band.rows[0];
     slot.row = row;
-    const auto* source = reinterpret_cast<const uint8_t*>(map_.pixels + static_cast<std::ptrdiff_t>(row) * map_.pitch);
+    const uint32_t* source = map_.pixels + static_cast<std::ptrdiff_t>(row) * map_.pitch;
+    // The map is multiplied in at full alpha, so the output keeps its own.
+    for (int x = 0; x < map_.w; ++x) band.spread[static_cast<size_t>(x)] = Spread(source[x] | 0xFF000000u);
     uint16_t* to = slot.channels.data();
     for (const Tap& tap : columns_) {
-        const uint8_t* first = source + tap.first * 4;
-        const uint8_t* second = source + tap.second * 4;
-        for (int channel = 0; channel < 4; ++channel) {
-            to[channel] = static_cast<uint16_t>((kWhole - tap.weight) * first[channel] + tap.weight * second[channel]);
-        }
-        // The map is multiplied in at full alpha, so the output keeps its own.
-        to[kAlphaByte] = kWhole * 255;
+        // No lane reaches 128 x 255, so none carries into the next.
+        const uint64_t weighed = static_cast<uint64_t>(kWhole - tap.weight) * band.spread[tap.first] +
+                                 static_cast<uint64_t>(tap.weight) * band.spread[tap.second];
+        std::memcpy(to, &weighed, sizeof weighed);
         to += 4;
     }
     return slot.channels.data();
@@ -75,16 +107,15 @@ void LightMapStretch::MultiplyRows(uint32_t* output, int pitch, int first, int e
         const uint16_t* upper = Filtered(scratch, tap.first, tap.second);
         const uint16_t* lower = Filtered(scratch, tap.second, tap.first);
         auto* out = reinterpret_cast<uint8_t*>(output + static_cast<std::ptrdiff_t>(y) * pitch + xBegin_);
-        const auto upperWeight = static_cast<uint16_t>(kWhole - tap.weight);
-        const auto lowerWeight = static_cast<uint16_t>(tap.weight);
-        for (size_t i = 0; i < bytes; ++i) {
-            // The weighted sum needs 22 bits; its high and low bytes are weighed apart to stay in 16-bit lanes, which
-            // gives the same quotient: (256 high + low) >> 14 == (high + (low >> 8)) >> 6.
-            const auto high = static_cast<uint16_t>(upperWeight * (upper[i] >> 8) + lowerWeight * (lower[i] >> 8));
-            const auto low = static_cast<uint16_t>(upperWeight * (upper[i] & 0xFF) + lowerWeight * (lower[i] & 0xFF));
-            const auto light = static_cast<uint16_t>((high + (low >> 8)) >> 6);
-            const auto product = static_cast<uint16_t>(out[i] * light);
-            out[i] = static_cast<uint8_t>(Div255(product));
+        const int upperWeight = kWhole - tap.weight;
+        const int lowerWeight = tap.weight;
+        size_t done = 0;
+#if defined(__SSE2__)
+        done = MultiplyWide(out, upper, lower, bytes, upperWeight, lowerWeight);
+#endif
+        for (size_t i = done; i < bytes; ++i) {
+            const auto light = static_cast<uint32_t>(upperWeight * upper[i] + lowerWeight * lower[i]) >> 14;
+            out[i] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(out[i] * light)));
         }
     }
 }

@@ -39,6 +39,7 @@ private:
     };
     struct Band {
         FilteredRow rows[2];
+        std::vector<uint64_t> spread;  // the map row being filtered, each channel widened to 16 bits
     };
 
     static Tap AxisTap(int from, int to, int i);
