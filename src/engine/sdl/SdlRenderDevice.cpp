@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -58,8 +62,58 @@ Uint32* Row(const SDL_Surface& surface, int y) {
 // Blends a row of a picture over a row of output bit for bit as the software renderer's unscaled copy does: opaque
 // pixels are copied, clear ones skipped, the rest mixed with each product rounded down, the output's alpha taking
 // the picture's at full weight.
+#if defined(__SSE2__)
+// Divides each 16-bit lane, a product of two channels, by 255 rounding down.
+__m128i Div255Lanes(__m128i product) {
+    const __m128i plusOne = _mm_add_epi16(product, _mm_set1_epi16(1));
+    return _mm_srli_epi16(_mm_add_epi16(plusOne, _mm_srli_epi16(product, 8)), 8);
+}
+
+// Each pixel's fourth lane copied to all four of its lanes, for two pixels widened to 16-bit lanes.
+__m128i AlphaLanes(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The colour lanes of two pixels widened to 16 bits; the alpha lanes are zero.
+const __m128i kColourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+
+// BlendRow's mixing for two pixels widened to 16-bit lanes.
+__m128i MixedPair(__m128i source, __m128i under) {
+    const __m128i alpha = AlphaLanes(source);
+    const __m128i weight = _mm_or_si128(_mm_and_si128(alpha, kColourLanes),
+                                        _mm_andnot_si128(kColourLanes, _mm_set1_epi16(255)));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(source, weight), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
+}
+
+// BlendRow four pixels at a time; returns how many it did.
+int BlendWide(Uint32* out, const Uint32* picture, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i mixed = _mm_packus_epi16(
+            MixedPair(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero)),
+            MixedPair(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero)));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i picked = _mm_or_si128(_mm_and_si128(opaque, source), _mm_and_si128(clear, under));
+        const __m128i blended = _mm_or_si128(picked, _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
+    }
+    return x;
+}
+#endif
+
 void BlendRow(Uint32* out, const Uint32* picture, int count) {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = BlendWide(out, picture, count);
+#endif
+    for (; x < count; ++x) {
         const Uint32 source = picture[x];
         const Uint32 alpha = source >> 24;
         if (alpha == 255) {
@@ -101,9 +155,37 @@ constexpr Uint32 Div255(Uint32 product) { return (product + 1 + (product >> 8)) 
 // Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
 // tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
 // Scaling by a full alpha changes nothing, so no pixel needs a branch.
+#if defined(__SSE2__)
+// AddRow's additions for two pixels widened to 16-bit lanes: the alpha lane, scaled by the tint's alpha like the
+// colours by theirs, weighs the colours and adds nothing itself.
+__m128i AddedPair(__m128i source, __m128i tint) {
+    const __m128i scaled = Div255Lanes(_mm_mullo_epi16(source, tint));
+    return _mm_and_si128(Div255Lanes(_mm_mullo_epi16(scaled, AlphaLanes(scaled))), kColourLanes);
+}
+
+// AddRow four pixels at a time, saturating as it does; returns how many it did.
+int AddWide(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mods = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
+        const __m128i added = _mm_packus_epi16(AddedPair(_mm_unpacklo_epi8(source, zero), mods),
+                                               AddedPair(_mm_unpackhi_epi8(source, zero), mods));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_adds_epu8(under, added));
+    }
+    return x;
+}
+#endif
+
 void AddRow(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
     const Uint32 mods[3] = {tint.b, tint.g, tint.r};
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = AddWide(out, picture, count, tint);
+#endif
+    for (; x < count; ++x) {
         const Uint32 source = picture[x];
         const Uint32 alpha = Div255((source >> 24) * tint.a);
         Uint32 sum = out[x] & 0xFF000000u;
