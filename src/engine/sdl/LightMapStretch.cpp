@@ -1,20 +1,15 @@
 #include "engine/sdl/LightMapStretch.h"
 
-#include <algorithm>
-#include <cstring>
+#include "engine/sdl/PixelMath.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace leapling {
 namespace {
 
 constexpr int kWhole = 128;  // weights are 7-bit fractions
-
-// A product of two channels divided by 255 rounding down, as the renderer's multiply divides it.
-constexpr uint16_t Div255(uint16_t product) { return static_cast<uint16_t>((product + 1 + (product >> 8)) >> 8); }
 
 // Widens a pixel's four channels to 16 bits each, in the order its bytes lie in memory whichever the byte order.
 constexpr uint64_t Spread(uint32_t pixel) {
@@ -28,7 +23,6 @@ constexpr uint64_t Spread(uint32_t pixel) {
 size_t MultiplyWide(uint8_t* out, const uint16_t* upper, const uint16_t* lower, size_t bytes, int upperWeight,
                     int lowerWeight) {
     const __m128i weights = _mm_set1_epi32(lowerWeight << 16 | upperWeight);
-    const __m128i one = _mm_set1_epi16(1);
     size_t i = 0;
     for (; i + 8 <= bytes; i += 8) {
         const __m128i up = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + i));
@@ -38,8 +32,27 @@ size_t MultiplyWide(uint8_t* out, const uint16_t* upper, const uint16_t* lower, 
         const __m128i light = _mm_packs_epi32(first, second);
         const __m128i under = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(out + i));
         const __m128i product = _mm_mullo_epi16(_mm_unpacklo_epi8(under, _mm_setzero_si128()), light);
-        const __m128i divided = _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+        const __m128i divided = Div255Lanes(product);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(divided, divided));
+    }
+    return i;
+}
+
+// Filters two columns at a time, each channel a 16-bit lane; returns how many it did.
+size_t FilterWide(uint16_t* to, const uint64_t* spread, const LightMapStretch::Tap* taps, size_t count) {
+    size_t i = 0;
+    for (; i + 2 <= count; i += 2) {
+        const LightMapStretch::Tap& left = taps[i];
+        const LightMapStretch::Tap& right = taps[i + 1];
+        const __m128i first = _mm_set_epi64x(static_cast<long long>(spread[right.first]),
+                                             static_cast<long long>(spread[left.first]));
+        const __m128i second = _mm_set_epi64x(static_cast<long long>(spread[right.second]),
+                                              static_cast<long long>(spread[left.second]));
+        const __m128i weight = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(left.weight)),
+                                                  _mm_set1_epi16(static_cast<short>(right.weight)));
+        const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(kWhole), weight);
+        const __m128i weighed = _mm_add_epi16(_mm_mullo_epi16(first, rest), _mm_mullo_epi16(second, weight));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i * 4), weighed);
     }
     return i;
 }
@@ -89,12 +102,16 @@ const uint16_t* LightMapStretch::Filtered(Band& band, int row, int keep) {
     // The map is multiplied in at full alpha, so the output keeps its own.
     for (int x = 0; x < map_.w; ++x) band.spread[static_cast<size_t>(x)] = Spread(source[x] | 0xFF000000u);
     uint16_t* to = slot.channels.data();
-    for (const Tap& tap : columns_) {
+    size_t done = 0;
+#if defined(__SSE2__)
+    done = FilterWide(to, band.spread.data(), columns_.data(), columns_.size());
+#endif
+    for (size_t i = done; i < columns_.size(); ++i) {
+        const Tap& tap = columns_[i];
         // No lane reaches 128 x 255, so none carries into the next.
         const uint64_t weighed = static_cast<uint64_t>(kWhole - tap.weight) * band.spread[tap.first] +
                                  static_cast<uint64_t>(tap.weight) * band.spread[tap.second];
-        std::memcpy(to, &weighed, sizeof weighed);
-        to += 4;
+        std::memcpy(to + i * 4, &weighed, sizeof weighed);
     }
     return slot.channels.data();
 }
@@ -115,7 +132,7 @@ void LightMapStretch::MultiplyRows(uint32_t* output, int pitch, int first, int e
 #endif
         for (size_t i = done; i < bytes; ++i) {
             const auto light = static_cast<uint32_t>(upperWeight * upper[i] + lowerWeight * lower[i]) >> 14;
-            out[i] = static_cast<uint8_t>(Div255(static_cast<uint16_t>(out[i] * light)));
+            out[i] = static_cast<uint8_t>(Div255(out[i] * light));
         }
     }
 }

@@ -10,6 +10,12 @@ namespace leapling {
 // done in any order and at once on several threads, each with its own band's scratch rows.
 class LightMapStretch {
 public:
+    // What one destination pixel of an axis reads: `weight` 128ths of `second` and the rest of `first`.
+    struct Tap {
+        int first = 0;
+        int second = 0;
+        int weight = 0;
+    };
     // 32-bit pixels, `pitch` pixels from one row to the next.
     struct Pixels {
         const uint32_t* pixels = nullptr;
@@ -26,12 +32,6 @@ public:
     void MultiplyRows(uint32_t* output, int pitch, int first, int end, int band);
 
 private:
-    // What one destination pixel of an axis reads: `weight` 128ths of `second` and the rest of `first`.
-    struct Tap {
-        int first = 0;
-        int second = 0;
-        int weight = 0;
-    };
     // A map row already filtered across, per channel, weights not yet divided out.
     struct FilteredRow {
         int row = -1;

@@ -1,12 +1,10 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
+#include "engine/sdl/PixelMath.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -63,12 +61,6 @@ Uint32* Row(const SDL_Surface& surface, int y) {
 // pixels are copied, clear ones skipped, the rest mixed with each product rounded down, the output's alpha taking
 // the picture's at full weight.
 #if defined(__SSE2__)
-// Divides each 16-bit lane, a product of two channels, by 255 rounding down.
-__m128i Div255Lanes(__m128i product) {
-    const __m128i plusOne = _mm_add_epi16(product, _mm_set1_epi16(1));
-    return _mm_srli_epi16(_mm_add_epi16(plusOne, _mm_srli_epi16(product, 8)), 8);
-}
-
 // Each pixel's fourth lane copied to all four of its lanes, for two pixels widened to 16-bit lanes.
 __m128i AlphaLanes(__m128i pixels) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
@@ -148,9 +140,6 @@ bool HasTranslucentPixels(const SDL_Surface& picture) {
     }
     return false;
 }
-
-// Divides a product of two channels by 255 rounding down, without a division.
-constexpr Uint32 Div255(Uint32 product) { return (product + 1 + (product >> 8)) >> 8; }
 
 // Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
 // tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
