@@ -194,7 +194,10 @@ void SdlRenderDevice::ScaledTexture::Free() {
     SDL_FreeSurface(pixels);
 }
 
-void SdlRenderDevice::TextEntry::Free() { SDL_DestroyTexture(texture); }
+void SdlRenderDevice::TextEntry::Free() {
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(pixels);
+}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
 
@@ -469,12 +472,8 @@ bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw&
 // The software renderer sets up clipping and a general blit for every copy; blending an untinted picture, or adding a
 // tinted one, at its own size straight into the offscreen output or a target's canvas spares that.
 bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
-    TextureEntry* target = TargetCanvas();
-    const bool onOutput = target == nullptr && surface_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
     const bool blending = quad.blend == BlendMode::Normal && IsWhite(quad.color);
-    if ((!onOutput && target == nullptr) || (!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) {
-        return false;
-    }
+    if ((!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) return false;
     SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
     const bool translucent = scaled != nullptr ? scaled->translucent : entry.translucent;
     if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
@@ -488,6 +487,19 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
         static_cast<int>(quad.size.y) != from.h) {
         return false;
     }
+    const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
+                               : translucent ? RowDraw::Kind::Blend
+                                             : RowDraw::Kind::CutOut;
+    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    return Queue(kind, *picture, from, left, top, tint);
+}
+
+// Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
+// canvas, clipped to it, for the next flush; false when neither is drawn into.
+bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, PixelRect from, int left, int top,
+                            SDL_Color tint) {
+    TextureEntry* target = TargetCanvas();
+    if (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr)) return false;
     SDL_RenderFlush(renderer_);
     if (target != nullptr && !CatchUp(*target)) return false;
     SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
@@ -495,11 +507,7 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
     const int yBegin = std::max(0, top);
     const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin, std::min(out.h, top + from.h) - yBegin};
     if (area.w <= 0 || area.h <= 0) return true;
-    const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
-                               : translucent ? RowDraw::Kind::Blend
-                                             : RowDraw::Kind::CutOut;
-    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-    pending_.push_back({kind, &out, picture, area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
+    pending_.push_back({kind, &out, &picture, area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
     return true;
 }
 
@@ -594,16 +602,28 @@ const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::p
     TextEntry entry;
     entry.size = {glyphs->w, glyphs->h};
     entry.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
-    SDL_FreeSurface(glyphs);
+    // Offscreen, white text is blended straight into the output like an untinted picture.
+    if (entry.texture != nullptr && surface_ != nullptr && glyphs->format->format == kDrawingFormat) {
+        entry.pixels = glyphs;
+    } else {
+        SDL_FreeSurface(glyphs);
+    }
     if (entry.texture == nullptr) Fail("cannot draw the text \"" + text + "\"");
     return &texts_.emplace(std::move(key), entry).first->second;
 }
 
 void SdlRenderDevice::DrawText(const TextDraw& text) {
-    Flush();
-    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     const TextEntry* entry = Text(text.font, text.pixelSize, text.text);
     if (entry == nullptr) return;
+    // Truncated as the software renderer truncates destination rectangles.
+    const int left = static_cast<int>(text.position.x);
+    const int top = static_cast<int>(text.position.y);
+    if (entry->pixels != nullptr && IsWhite(text.color) &&
+        Queue(RowDraw::Kind::Blend, *entry->pixels, {0, 0, entry->size.w, entry->size.h}, left, top, {})) {
+        return;
+    }
+    Flush();
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_SetTextureColorMod(entry->texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
     SDL_SetTextureAlphaMod(entry->texture, Channel(text.color.a));
     const SDL_FRect to{text.position.x, text.position.y, static_cast<float>(entry->size.w),

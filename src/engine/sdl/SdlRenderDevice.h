@@ -75,6 +75,7 @@ private:
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the same glyphs offscreen, for blending straight into the output
         PixelSize size;
         bool used = true;
         void Free();
@@ -103,6 +104,7 @@ private:
     bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
     // The first row of a band of a picture `rows` high.
     static int BandStart(int rows, int band);
+    bool Queue(RowDraw::Kind kind, const SDL_Surface& picture, PixelRect from, int left, int top, SDL_Color tint);
     static void DrawBand(const RowDraw& draw, int band);
     void Flush();
     TextureEntry* TargetCanvas();

@@ -1,9 +1,11 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <vector>
 
@@ -114,6 +116,33 @@ TEST(OffscreenDrawingTest, ManyPicturesOverlappingAcrossRowsLandAsTheRenderersBl
         SDL_FreeSurface(expected);
         for (SDL_Surface* picture : pictures) SDL_FreeSurface(picture);
     }
+}
+
+// Untinted text offscreen is blended straight into the output, partly off its top-left, as the renderer blits it.
+TEST(OffscreenDrawingTest, WhiteTextLandsAsTheRenderersBlit) {
+    const std::filesystem::path font = std::filesystem::path(LEAPLING_SOURCE_ASSETS) / "fonts/DejaVuSans.ttf";
+    const PixelSize output{60, 24};
+    auto device = SdlRenderDevice::CreateOffscreen(output);
+    device->Clear({0.2f, 0.4f, 0.6f, 1.0f});
+    device->DrawText({font, 18, "Olá, pão", {-3.0f, -2.0f}, Color{}});
+    const std::vector<uint32_t> drawn = device->ReadPixels();
+
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* face = TTF_OpenFont(font.string().c_str(), 18);
+    ASSERT_NE(face, nullptr);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(face, "Olá, pão", SDL_Color{255, 255, 255, 255});
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, output.w, output.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(expected, nullptr, SDL_MapRGBA(expected->format, 51, 102, 153, 255));
+    SDL_Rect at{-3, -2, glyphs->w, glyphs->h};
+    SDL_BlitSurface(glyphs, nullptr, expected, &at);
+    SDL_Surface* expectedRgba = SDL_ConvertSurfaceFormat(expected, SDL_PIXELFORMAT_RGBA8888, 0);
+    const auto* begin = static_cast<const uint32_t*>(expectedRgba->pixels);
+    EXPECT_EQ(drawn, std::vector<uint32_t>(begin, begin + output.w * output.h));
+    SDL_FreeSurface(expectedRgba);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(glyphs);
+    TTF_CloseFont(face);
+    TTF_Quit();
 }
 
 // A light map multiplied over a white output leaves the map stretched over it, which must be SDL's own smooth stretch
