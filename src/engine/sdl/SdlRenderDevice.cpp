@@ -248,6 +248,7 @@ bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
 TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth) {
     TextureEntry entry{texture, software_ ? pixels : nullptr, smooth, {}};
     entry.translucent = entry.pixels == nullptr || HasTranslucentPixels(*entry.pixels);
+    if (entry.pixels != nullptr) entry.spans = Spans(*entry.pixels);
     if (!software_) SDL_FreeSurface(pixels);
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
@@ -303,7 +304,9 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::Scaled(TextureEntry& entr
     }
     // Without one (out of memory) the picture is scaled at each draw instead.
     const bool translucent = picture == nullptr || HasTranslucentPixels(*picture);
-    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, translucent, true}).first->second;
+    std::vector<RowSpan> spans = picture != nullptr ? Spans(*picture) : std::vector<RowSpan>{};
+    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, translucent, std::move(spans), true})
+                .first->second;
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
@@ -406,7 +409,7 @@ void SdlRenderDevice::Clear(const Color& color) {
         if (target != nullptr) target->canvasAhead = true;
         const Uint32 fill = SDL_MapRGBA(out->format, Channel(color.r), Channel(color.g), Channel(color.b),
                                         Channel(color.a));
-        pending_.push_back({RowDraw::Kind::Fill, out, nullptr, {0, 0, out->w, out->h}, 0, 0, fill, {}});
+        pending_.push_back({RowDraw::Kind::Fill, out, nullptr, nullptr, {0, 0, out->w, out->h}, 0, 0, fill, {}});
         return;
     }
     Flush();
@@ -476,6 +479,7 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
     if ((!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) return false;
     SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
     const bool translucent = scaled != nullptr ? scaled->translucent : entry.translucent;
+    const std::vector<RowSpan>& spans = scaled != nullptr ? scaled->spans : entry.spans;
     if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
     const PixelRect whole{0, 0, picture->w, picture->h};
     const PixelRect from = scaled == nullptr && quad.source.w > 0 ? quad.source : whole;
@@ -491,13 +495,26 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
                                : translucent ? RowDraw::Kind::Blend
                                              : RowDraw::Kind::CutOut;
     const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-    return Queue(kind, *picture, from, left, top, tint);
+    return Queue(kind, *picture, spans, from, left, top, tint);
 }
 
 // Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
 // canvas, clipped to it, for the next flush; false when neither is drawn into.
-bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, PixelRect from, int left, int top,
-                            SDL_Color tint) {
+std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& picture) {
+    std::vector<RowSpan> spans;
+    const auto shown = [](Uint32 pixel) { return pixel >> 24 != 0; };
+    for (int y = 0; y < picture.h; ++y) {
+        const Uint32* row = Row(picture, y);
+        const Uint32* begin = std::find_if(row, row + picture.w, shown);
+        const auto end = std::find_if(std::make_reverse_iterator(row + picture.w), std::make_reverse_iterator(begin),
+                                      shown);
+        spans.push_back({static_cast<int>(begin - row), static_cast<int>(end.base() - row)});
+    }
+    return spans;
+}
+
+bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans,
+                            PixelRect from, int left, int top, SDL_Color tint) {
     TextureEntry* target = TargetCanvas();
     if (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr)) return false;
     SDL_RenderFlush(renderer_);
@@ -507,7 +524,8 @@ bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, Pixe
     const int yBegin = std::max(0, top);
     const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin, std::min(out.h, top + from.h) - yBegin};
     if (area.w <= 0 || area.h <= 0) return true;
-    pending_.push_back({kind, &out, &picture, area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
+    pending_.push_back(
+        {kind, &out, &picture, spans.data(), area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
     return true;
 }
 
@@ -522,11 +540,16 @@ void SdlRenderDevice::DrawBand(const RowDraw& draw, int band) {
             std::fill_n(to, draw.area.w, draw.fill);
             continue;
         }
-        const Uint32* from = Row(*draw.picture, draw.fromY + y - draw.area.y) + draw.fromX;
+        const int row = draw.fromY + y - draw.area.y;
+        const int begin = std::max(draw.fromX, draw.spans[row].begin);
+        const int count = std::min(draw.fromX + draw.area.w, draw.spans[row].end) - begin;
+        if (count <= 0) continue;
+        to += begin - draw.fromX;
+        const Uint32* from = Row(*draw.picture, row) + begin;
         switch (draw.kind) {
-            case RowDraw::Kind::Blend: BlendRow(to, from, draw.area.w); break;
-            case RowDraw::Kind::CutOut: CutOutRow(to, from, draw.area.w); break;
-            case RowDraw::Kind::Add: AddRow(to, from, draw.area.w, draw.tint); break;
+            case RowDraw::Kind::Blend: BlendRow(to, from, count); break;
+            case RowDraw::Kind::CutOut: CutOutRow(to, from, count); break;
+            case RowDraw::Kind::Add: AddRow(to, from, count, draw.tint); break;
             case RowDraw::Kind::Fill: break;
         }
     }
@@ -605,6 +628,7 @@ const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::p
     // Offscreen, white text is blended straight into the output like an untinted picture.
     if (entry.texture != nullptr && surface_ != nullptr && glyphs->format->format == kDrawingFormat) {
         entry.pixels = glyphs;
+        entry.spans = Spans(*glyphs);
     } else {
         SDL_FreeSurface(glyphs);
     }
@@ -619,7 +643,7 @@ void SdlRenderDevice::DrawText(const TextDraw& text) {
     const int left = static_cast<int>(text.position.x);
     const int top = static_cast<int>(text.position.y);
     if (entry->pixels != nullptr && IsWhite(text.color) &&
-        Queue(RowDraw::Kind::Blend, *entry->pixels, {0, 0, entry->size.w, entry->size.h}, left, top, {})) {
+        Queue(RowDraw::Kind::Blend, *entry->pixels, entry->spans, {0, 0, entry->size.w, entry->size.h}, left, top, {})) {
         return;
     }
     Flush();

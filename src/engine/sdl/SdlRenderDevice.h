@@ -57,10 +57,16 @@ private:
         bool flipY = false;
         bool operator<(const ScaledKey& other) const;
     };
+    // The pixels of a picture row that are not clear: drawing skips the rest, which changes nothing.
+    struct RowSpan {
+        int begin = 0;
+        int end = 0;
+    };
     struct ScaledTexture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same picture, for blending straight into the offscreen one
         bool translucent = true;        // has pixels neither clear nor opaque
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
         bool used = true;
         void Free();
     };
@@ -72,10 +78,12 @@ private:
         SDL_Surface* canvas = nullptr;  // an offscreen target's pixels, which lights are drawn into directly
         bool canvasAhead = false;       // the canvas holds drawing the texture lacks
         bool translucent = true;        // the kept picture has pixels neither clear nor opaque
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same glyphs offscreen, for blending straight into the output
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
         PixelSize size;
         bool used = true;
         void Free();
@@ -88,6 +96,7 @@ private:
         Kind kind = Kind::Fill;
         SDL_Surface* out = nullptr;
         const SDL_Surface* picture = nullptr;  // none for fills
+        const RowSpan* spans = nullptr;        // the picture's, row by row
         PixelRect area;                        // on `out`, clipped to it
         int fromX = 0;                         // the picture's pixel drawn at the area's top-left
         int fromY = 0;
@@ -104,7 +113,9 @@ private:
     bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
     // The first row of a band of a picture `rows` high.
     static int BandStart(int rows, int band);
-    bool Queue(RowDraw::Kind kind, const SDL_Surface& picture, PixelRect from, int left, int top, SDL_Color tint);
+    static std::vector<RowSpan> Spans(const SDL_Surface& picture);
+    bool Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans, PixelRect from,
+               int left, int top, SDL_Color tint);
     static void DrawBand(const RowDraw& draw, int band);
     void Flush();
     TextureEntry* TargetCanvas();
