@@ -498,8 +498,6 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
     return Queue(kind, *picture, spans, from, left, top, tint);
 }
 
-// Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
-// canvas, clipped to it, for the next flush; false when neither is drawn into.
 std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& picture) {
     std::vector<RowSpan> spans;
     const auto shown = [](Uint32 pixel) { return pixel >> 24 != 0; };
@@ -513,6 +511,8 @@ std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& 
     return spans;
 }
 
+// Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
+// canvas, clipped to it, for the next flush; false when neither is drawn into.
 bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans,
                             PixelRect from, int left, int top, SDL_Color tint) {
     TextureEntry* target = TargetCanvas();
