@@ -73,7 +73,6 @@ LightMapStretch::Tap LightMapStretch::AxisTap(int from, int to, int i) {
 
 void LightMapStretch::Prepare(Pixels map, int left, int top, int w, int h, int outputW, int bands) {
     map_ = map;
-    left_ = left;
     top_ = top;
     h_ = h;
     xBegin_ = std::max(0, left);

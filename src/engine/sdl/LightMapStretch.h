@@ -46,7 +46,6 @@ private:
     const uint16_t* Filtered(Band& band, int row, int keep);
 
     Pixels map_;
-    int left_ = 0;
     int top_ = 0;
     int h_ = 0;
     std::vector<Tap> columns_;  // for the output columns the stretch covers, from the first

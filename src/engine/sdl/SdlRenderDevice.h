@@ -113,10 +113,12 @@ private:
     bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
     // The first row of a band of a picture `rows` high.
     static int BandStart(int rows, int band);
+    // The not-clear pixels of each of a picture's rows.
     static std::vector<RowSpan> Spans(const SDL_Surface& picture);
     bool Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans, PixelRect from,
                int left, int top, SDL_Color tint);
     static void DrawBand(const RowDraw& draw, int band);
+    // Draws the kept draws, band by band on the workers, before anything else touches the pixels.
     void Flush();
     TextureEntry* TargetCanvas();
     bool CatchUp(TextureEntry& target);
