@@ -8,14 +8,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <tuple>
 
 namespace leapling {
 namespace {
 
 constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
-// Threads beside the caller's that draw offscreen bands; a few are enough to keep the pictures in their caches.
+// Threads beside the caller's that draw offscreen bands: a few share a frame well without crowding a busy machine.
 constexpr int kHelpers = 3;
+
+int HelperCount() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, kHelpers);
+}
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -206,7 +212,7 @@ SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
       surface_(surface),
       software_(IsSoftware(renderer)),
       // Only offscreen pictures are drawn by the device itself.
-      workers_(surface != nullptr ? kHelpers : 0) {
+      workers_(surface != nullptr ? HelperCount() : 0) {
     // Counted by SDL_ttf, so several devices can live at once.
     if (TTF_Init() != 0) Fail("cannot start the text renderer");
 }
