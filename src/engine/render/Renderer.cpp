@@ -159,11 +159,11 @@ TextureId Renderer::Texture(const std::filesystem::path& png) {
 }
 
 const Renderer::ResolvedSprite* Renderer::Resolve(const Sprite& sprite) {
-    const std::string key = sprite.Text();
-    if (const auto known = sprites_.find(key); known != sprites_.end()) {
+    if (const auto known = sprites_.find(sprite); known != sprites_.end()) {
         return known->second.texture != kNoTexture ? &known->second : nullptr;
     }
-    ResolvedSprite& resolved = sprites_[key];
+    ResolvedSprite& resolved = sprites_[sprite];
+    const std::string key = sprite.Text();
     const std::filesystem::path base = spritesFolder_ / sprite.Sheet();
     if (sprite.HasFrame()) {
         auto& sheet = sheets_[sprite.Sheet()];

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace leapling {
@@ -50,6 +52,12 @@ private:
         PixelRect source;
         Vector2 pivot{0.5f, 0.5f};
     };
+    // Sprites by picture and frame, looked up each draw without building their names.
+    struct SpriteOrder {
+        bool operator()(const Sprite& a, const Sprite& b) const {
+            return std::tie(a.Sheet(), a.FrameName()) < std::tie(b.Sheet(), b.FrameName());
+        }
+    };
     struct DrawItem {
         int sortingOrder = 0;
         const Component* component = nullptr;
@@ -73,7 +81,7 @@ private:
     std::function<void(RenderDevice&)> overlay_;
     std::map<std::filesystem::path, TextureId> textures_;
     std::map<std::string, std::unique_ptr<SpriteSheet>> sheets_;
-    std::map<std::string, ResolvedSprite> sprites_;
+    std::map<Sprite, ResolvedSprite, SpriteOrder> sprites_;
     std::set<std::string> reported_;
     std::vector<DrawItem> items_;
     Vector2 screen_;

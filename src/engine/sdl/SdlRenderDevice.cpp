@@ -1,17 +1,27 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
+#include "engine/sdl/PixelMath.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 #include <tuple>
 
 namespace leapling {
 namespace {
 
 constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
+// Threads beside the caller's that draw offscreen bands: a few share a frame well without crowding a busy machine.
+constexpr int kHelpers = 3;
+
+int HelperCount() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 0, kHelpers);
+}
 
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -53,20 +63,55 @@ Uint32* Row(const SDL_Surface& surface, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
 }
 
-// Multiplies a row of output by a row of light, channel by channel in 16 bits so the compiler handles many at once.
-// The product is divided by 255 rounding down, as the software renderer's multiply does.
-void MultiplyRow(Uint8* out, const Uint8* light, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) {
-        const auto product = static_cast<uint16_t>(out[i] * light[i]);
-        out[i] = static_cast<Uint8>((product + 1 + (product >> 8)) >> 8);
-    }
-}
-
 // Blends a row of a picture over a row of output bit for bit as the software renderer's unscaled copy does: opaque
 // pixels are copied, clear ones skipped, the rest mixed with each product rounded down, the output's alpha taking
 // the picture's at full weight.
+#if defined(__SSE2__)
+// Each pixel's fourth lane copied to all four of its lanes, for two pixels widened to 16-bit lanes.
+__m128i AlphaLanes(__m128i pixels) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// The colour lanes of two pixels widened to 16 bits; the alpha lanes are zero.
+const __m128i kColourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
+
+// BlendRow's mixing for two pixels widened to 16-bit lanes.
+__m128i MixedPair(__m128i source, __m128i under) {
+    const __m128i alpha = AlphaLanes(source);
+    const __m128i weight = _mm_or_si128(_mm_and_si128(alpha, kColourLanes),
+                                        _mm_andnot_si128(kColourLanes, _mm_set1_epi16(255)));
+    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(source, weight), 8),
+                         _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
+}
+
+// BlendRow four pixels at a time; returns how many it did.
+int BlendWide(Uint32* out, const Uint32* picture, int count) {
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i mixed = _mm_packus_epi16(
+            MixedPair(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero)),
+            MixedPair(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero)));
+        const __m128i alpha = _mm_srli_epi32(source, 24);
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        const __m128i picked = _mm_or_si128(_mm_and_si128(opaque, source), _mm_and_si128(clear, under));
+        const __m128i blended = _mm_or_si128(picked, _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
+    }
+    return x;
+}
+#endif
+
 void BlendRow(Uint32* out, const Uint32* picture, int count) {
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = BlendWide(out, picture, count);
+#endif
+    for (; x < count; ++x) {
         const Uint32 source = picture[x];
         const Uint32 alpha = source >> 24;
         if (alpha == 255) {
@@ -102,15 +147,40 @@ bool HasTranslucentPixels(const SDL_Surface& picture) {
     return false;
 }
 
-// Divides a product of two channels by 255 rounding down, without a division.
-constexpr Uint32 Div255(Uint32 product) { return (product + 1 + (product >> 8)) >> 8; }
-
 // Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
 // tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
 // Scaling by a full alpha changes nothing, so no pixel needs a branch.
+#if defined(__SSE2__)
+// AddRow's additions for two pixels widened to 16-bit lanes: the alpha lane, scaled by the tint's alpha like the
+// colours by theirs, weighs the colours and adds nothing itself.
+__m128i AddedPair(__m128i source, __m128i tint) {
+    const __m128i scaled = Div255Lanes(_mm_mullo_epi16(source, tint));
+    return _mm_and_si128(Div255Lanes(_mm_mullo_epi16(scaled, AlphaLanes(scaled))), kColourLanes);
+}
+
+// AddRow four pixels at a time, saturating as it does; returns how many it did.
+int AddWide(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i mods = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
+        const __m128i added = _mm_packus_epi16(AddedPair(_mm_unpacklo_epi8(source, zero), mods),
+                                               AddedPair(_mm_unpackhi_epi8(source, zero), mods));
+        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_adds_epu8(under, added));
+    }
+    return x;
+}
+#endif
+
 void AddRow(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
     const Uint32 mods[3] = {tint.b, tint.g, tint.r};
-    for (int x = 0; x < count; ++x) {
+    int x = 0;
+#if defined(__SSE2__)
+    x = AddWide(out, picture, count, tint);
+#endif
+    for (; x < count; ++x) {
         const Uint32 source = picture[x];
         const Uint32 alpha = Div255((source >> 24) * tint.a);
         Uint32 sum = out[x] & 0xFF000000u;
@@ -130,12 +200,19 @@ void SdlRenderDevice::ScaledTexture::Free() {
     SDL_FreeSurface(pixels);
 }
 
-void SdlRenderDevice::TextEntry::Free() { SDL_DestroyTexture(texture); }
+void SdlRenderDevice::TextEntry::Free() {
+    SDL_DestroyTexture(texture);
+    SDL_FreeSurface(pixels);
+}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer) : SdlRenderDevice(renderer, nullptr) {}
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface)
-    : renderer_(renderer), surface_(surface), software_(IsSoftware(renderer)) {
+    : renderer_(renderer),
+      surface_(surface),
+      software_(IsSoftware(renderer)),
+      // Only offscreen pictures are drawn by the device itself.
+      workers_(surface != nullptr ? HelperCount() : 0) {
     // Counted by SDL_ttf, so several devices can live at once.
     if (TTF_Init() != 0) Fail("cannot start the text renderer");
 }
@@ -155,7 +232,6 @@ SdlRenderDevice::~SdlRenderDevice() {
     for (auto& [key, entry] : texts_) entry.Free();
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     for (TextureEntry& entry : textures_) Release(entry);
-    SDL_FreeSurface(stretched_);
     TTF_Quit();
     if (surface_ != nullptr) {
         SDL_DestroyRenderer(renderer_);
@@ -178,6 +254,7 @@ bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
 TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth) {
     TextureEntry entry{texture, software_ ? pixels : nullptr, smooth, {}};
     entry.translucent = entry.pixels == nullptr || HasTranslucentPixels(*entry.pixels);
+    if (entry.pixels != nullptr) entry.spans = Spans(*entry.pixels);
     if (!software_) SDL_FreeSurface(pixels);
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
@@ -233,7 +310,9 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::Scaled(TextureEntry& entr
     }
     // Without one (out of memory) the picture is scaled at each draw instead.
     const bool translucent = picture == nullptr || HasTranslucentPixels(*picture);
-    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, translucent, true}).first->second;
+    std::vector<RowSpan> spans = picture != nullptr ? Spans(*picture) : std::vector<RowSpan>{};
+    return &entry.scaled.emplace(key, ScaledTexture{texture, picture, translucent, std::move(spans), true})
+                .first->second;
 }
 
 TextureId SdlRenderDevice::LoadTexture(const std::filesystem::path& png) {
@@ -300,12 +379,14 @@ bool SdlRenderDevice::CatchUp(TextureEntry& target) {
 // Hands what was drawn into a canvas to its texture before the renderer uses the texture.
 void SdlRenderDevice::Settle(TextureEntry& entry) {
     if (!entry.canvasAhead) return;
+    Flush();
     SDL_UpdateTexture(entry.texture, nullptr, entry.canvas->pixels, entry.canvas->pitch);
     entry.canvasAhead = false;
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId texture) {
     if (Get(texture) == nullptr) return;
+    Flush();
     // The renderer draws to the output again when its target goes.
     if (texture == target_) target_ = kNoTexture;
     Release(textures_[static_cast<size_t>(texture)]);
@@ -324,13 +405,20 @@ void SdlRenderDevice::SetTarget(TextureId target) {
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
-    if (TextureEntry* target = TargetCanvas()) {
-        SDL_Surface& canvas = *target->canvas;
-        SDL_FillRect(&canvas, nullptr, SDL_MapRGBA(canvas.format, Channel(color.r), Channel(color.g),
-                                                   Channel(color.b), Channel(color.a)));
-        target->canvasAhead = true;
+    TextureEntry* target = TargetCanvas();
+    // Clearing ignores blending and clipping, so filling the pixels is what the renderer does.
+    SDL_Surface* out = target != nullptr ? target->canvas
+                       : SDL_GetRenderTarget(renderer_) == nullptr ? surface_
+                                                                    : nullptr;
+    if (out != nullptr) {
+        SDL_RenderFlush(renderer_);
+        if (target != nullptr) target->canvasAhead = true;
+        const Uint32 fill = SDL_MapRGBA(out->format, Channel(color.r), Channel(color.g), Channel(color.b),
+                                        Channel(color.a));
+        pending_.push_back({RowDraw::Kind::Fill, out, nullptr, nullptr, {0, 0, out->w, out->h}, 0, 0, fill, {}});
         return;
     }
+    Flush();
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     SDL_RenderClear(renderer_);
 }
@@ -353,7 +441,7 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
 }
 
 // The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
-// general per-pixel loop; a kept scratch picture and a loop the compiler can widen are several times cheaper.
+// general per-pixel loop; stretching each band of rows as it is multiplied, on the workers, is many times cheaper.
 bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw& quad) {
     SDL_Texture* texture = map.texture;
     int access = 0;
@@ -364,54 +452,40 @@ bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw&
         !IsWhite(quad.color)) {
         return false;
     }
-    readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
-    if (map.canvasAhead) {
-        for (int y = 0; y < size.h; ++y) std::copy_n(Row(*map.canvas, y), size.w, &readBack_[y * size.w]);
-    } else {
+    Flush();
+    LightMapStretch::Pixels light{static_cast<const uint32_t*>(map.canvas != nullptr ? map.canvas->pixels : nullptr),
+                                  map.canvas != nullptr ? map.canvas->pitch / 4 : 0, size.w, size.h};
+    if (!map.canvasAhead) {
+        readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
         SDL_SetRenderTarget(renderer_, texture);
         const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
         SDL_SetRenderTarget(renderer_, nullptr);
         if (read != 0) return false;
+        light.pixels = readBack_.data();
+        light.pitch = size.w;
     }
     SDL_RenderFlush(renderer_);
-    // Full alpha, so the multiply keeps the output's own as the renderer's does.
-    for (uint32_t& pixel : readBack_) pixel |= 0xFF000000u;
     // Truncated as the software renderer truncates destination rectangles.
     const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
     const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
     const PixelSize stretch{static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)};
     if (stretch.w <= 0 || stretch.h <= 0) return true;
-    if (stretched_ == nullptr || stretched_->w != stretch.w || stretched_->h != stretch.h) {
-        SDL_FreeSurface(stretched_);
-        stretched_ = SDL_CreateRGBSurfaceWithFormat(0, stretch.w, stretch.h, 32, kDrawingFormat);
-    }
-    SDL_Surface* light = SDL_CreateRGBSurfaceWithFormatFrom(readBack_.data(), size.w, size.h, 32, size.w * 4,
-                                                            kDrawingFormat);
-    const bool done = stretched_ != nullptr && light != nullptr &&
-                      SDL_SoftStretchLinear(light, nullptr, stretched_, nullptr) == 0;
-    SDL_FreeSurface(light);
-    if (!done) return false;
-    const int xBegin = std::max(0, left);
-    const int xEnd = std::min(surface_->w, left + stretch.w);
-    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(surface_->h, top + stretch.h); ++y) {
-        MultiplyRow(reinterpret_cast<Uint8*>(Row(*surface_, y) + xBegin),
-                    reinterpret_cast<const Uint8*>(Row(*stretched_, y - top) + (xBegin - left)),
-                    static_cast<size_t>(xEnd - xBegin) * sizeof(Uint32));
-    }
+    lightStretch_.Prepare(light, left, top, stretch.w, stretch.h, surface_->w, kBands);
+    workers_.Run(kBands, [this](int band) {
+        lightStretch_.MultiplyRows(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
+                                   BandStart(surface_->h, band), BandStart(surface_->h, band + 1), band);
+    });
     return true;
 }
 
 // The software renderer sets up clipping and a general blit for every copy; blending an untinted picture, or adding a
 // tinted one, at its own size straight into the offscreen output or a target's canvas spares that.
 bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
-    TextureEntry* target = TargetCanvas();
-    const bool onOutput = target == nullptr && surface_ != nullptr && SDL_GetRenderTarget(renderer_) == nullptr;
     const bool blending = quad.blend == BlendMode::Normal && IsWhite(quad.color);
-    if ((!onOutput && target == nullptr) || (!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) {
-        return false;
-    }
+    if ((!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) return false;
     SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
     const bool translucent = scaled != nullptr ? scaled->translucent : entry.translucent;
+    const std::vector<RowSpan>& spans = scaled != nullptr ? scaled->spans : entry.spans;
     if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
     const PixelRect whole{0, 0, picture->w, picture->h};
     const PixelRect from = scaled == nullptr && quad.source.w > 0 ? quad.source : whole;
@@ -423,24 +497,76 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
         static_cast<int>(quad.size.y) != from.h) {
         return false;
     }
+    const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
+                               : translucent ? RowDraw::Kind::Blend
+                                             : RowDraw::Kind::CutOut;
+    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    return Queue(kind, *picture, spans, from, left, top, tint);
+}
+
+std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& picture) {
+    std::vector<RowSpan> spans;
+    const auto shown = [](Uint32 pixel) { return pixel >> 24 != 0; };
+    for (int y = 0; y < picture.h; ++y) {
+        const Uint32* row = Row(picture, y);
+        const Uint32* begin = std::find_if(row, row + picture.w, shown);
+        const auto end = std::find_if(std::make_reverse_iterator(row + picture.w), std::make_reverse_iterator(begin),
+                                      shown);
+        spans.push_back({static_cast<int>(begin - row), static_cast<int>(end.base() - row)});
+    }
+    return spans;
+}
+
+// Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
+// canvas, clipped to it, for the next flush; false when neither is drawn into.
+bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans,
+                            PixelRect from, int left, int top, SDL_Color tint) {
+    TextureEntry* target = TargetCanvas();
+    if (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr)) return false;
     SDL_RenderFlush(renderer_);
     if (target != nullptr && !CatchUp(*target)) return false;
     SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
-    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
     const int xBegin = std::max(0, left);
-    const int xEnd = std::min(out.w, left + from.w);
-    for (int y = std::max(0, top); xBegin < xEnd && y < std::min(out.h, top + from.h); ++y) {
-        Uint32* to = Row(out, y) + xBegin;
-        const Uint32* row = Row(*picture, from.y + y - top) + from.x + (xBegin - left);
-        if (blending && translucent) {
-            BlendRow(to, row, xEnd - xBegin);
-        } else if (blending) {
-            CutOutRow(to, row, xEnd - xBegin);
-        } else {
-            AddRow(to, row, xEnd - xBegin, tint);
+    const int yBegin = std::max(0, top);
+    const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin, std::min(out.h, top + from.h) - yBegin};
+    if (area.w <= 0 || area.h <= 0) return true;
+    pending_.push_back(
+        {kind, &out, &picture, spans.data(), area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
+    return true;
+}
+
+int SdlRenderDevice::BandStart(int rows, int band) { return rows * band / kBands; }
+
+void SdlRenderDevice::DrawBand(const RowDraw& draw, int band) {
+    const int first = std::max(draw.area.y, BandStart(draw.out->h, band));
+    const int end = std::min(draw.area.y + draw.area.h, BandStart(draw.out->h, band + 1));
+    for (int y = first; y < end; ++y) {
+        Uint32* to = Row(*draw.out, y) + draw.area.x;
+        if (draw.kind == RowDraw::Kind::Fill) {
+            std::fill_n(to, draw.area.w, draw.fill);
+            continue;
+        }
+        const int row = draw.fromY + y - draw.area.y;
+        const int begin = std::max(draw.fromX, draw.spans[row].begin);
+        const int count = std::min(draw.fromX + draw.area.w, draw.spans[row].end) - begin;
+        if (count <= 0) continue;
+        to += begin - draw.fromX;
+        const Uint32* from = Row(*draw.picture, row) + begin;
+        switch (draw.kind) {
+            case RowDraw::Kind::Blend: BlendRow(to, from, count); break;
+            case RowDraw::Kind::CutOut: CutOutRow(to, from, count); break;
+            case RowDraw::Kind::Add: AddRow(to, from, count, draw.tint); break;
+            case RowDraw::Kind::Fill: break;
         }
     }
-    return true;
+}
+
+void SdlRenderDevice::Flush() {
+    if (pending_.empty()) return;
+    workers_.Run(kBands, [this](int band) {
+        for (const RowDraw& draw : pending_) DrawBand(draw, band);
+    });
+    pending_.clear();
 }
 
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
@@ -450,6 +576,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
     const ScaledTexture* prescaled = PreScaled(entry, quad);
     if (DrawDirect(entry, prescaled, quad)) return;
+    Flush();
     Settle(entry);
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_Texture* scaled = prescaled != nullptr ? prescaled->texture : nullptr;
@@ -473,6 +600,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
 }
 
 void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color) {
+    Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
@@ -503,15 +631,29 @@ const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::p
     TextEntry entry;
     entry.size = {glyphs->w, glyphs->h};
     entry.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
-    SDL_FreeSurface(glyphs);
+    // Offscreen, white text is blended straight into the output like an untinted picture.
+    if (entry.texture != nullptr && surface_ != nullptr && glyphs->format->format == kDrawingFormat) {
+        entry.pixels = glyphs;
+        entry.spans = Spans(*glyphs);
+    } else {
+        SDL_FreeSurface(glyphs);
+    }
     if (entry.texture == nullptr) Fail("cannot draw the text \"" + text + "\"");
     return &texts_.emplace(std::move(key), entry).first->second;
 }
 
 void SdlRenderDevice::DrawText(const TextDraw& text) {
-    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     const TextEntry* entry = Text(text.font, text.pixelSize, text.text);
     if (entry == nullptr) return;
+    // Truncated as the software renderer truncates destination rectangles.
+    const int left = static_cast<int>(text.position.x);
+    const int top = static_cast<int>(text.position.y);
+    if (entry->pixels != nullptr && IsWhite(text.color) &&
+        Queue(RowDraw::Kind::Blend, *entry->pixels, entry->spans, {0, 0, entry->size.w, entry->size.h}, left, top, {})) {
+        return;
+    }
+    Flush();
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
     SDL_SetTextureColorMod(entry->texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
     SDL_SetTextureAlphaMod(entry->texture, Channel(text.color.a));
     const SDL_FRect to{text.position.x, text.position.y, static_cast<float>(entry->size.w),
@@ -526,6 +668,7 @@ PixelSize SdlRenderDevice::MeasureText(const std::filesystem::path& font, int pi
 }
 
 std::vector<uint32_t> SdlRenderDevice::ReadPixels() {
+    Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
     int width = 0;
     int height = 0;
@@ -554,6 +697,7 @@ void SdlRenderDevice::SavePng(const std::filesystem::path& file) {
 }
 
 void SdlRenderDevice::Present() {
+    Flush();
     SDL_RenderPresent(renderer_);
     for (TextureEntry& entry : textures_) DropUnused(entry.scaled);
     DropUnused(texts_);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "engine/render/RenderDevice.h"
+#include "engine/sdl/BandWorkers.h"
+#include "engine/sdl/LightMapStretch.h"
+
+#include <SDL_pixels.h>
 
 #include <map>
 #include <memory>
@@ -53,10 +57,16 @@ private:
         bool flipY = false;
         bool operator<(const ScaledKey& other) const;
     };
+    // The pixels of a picture row that are not clear: drawing skips the rest, which changes nothing.
+    struct RowSpan {
+        int begin = 0;
+        int end = 0;
+    };
     struct ScaledTexture {
         SDL_Texture* texture = nullptr;
         SDL_Surface* pixels = nullptr;  // the same picture, for blending straight into the offscreen one
         bool translucent = true;        // has pixels neither clear nor opaque
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
         bool used = true;
         void Free();
     };
@@ -68,20 +78,48 @@ private:
         SDL_Surface* canvas = nullptr;  // an offscreen target's pixels, which lights are drawn into directly
         bool canvasAhead = false;       // the canvas holds drawing the texture lacks
         bool translucent = true;        // the kept picture has pixels neither clear nor opaque
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;  // the same glyphs offscreen, for blending straight into the output
+        std::vector<RowSpan> spans{};   // of `pixels`, row by row
         PixelSize size;
         bool used = true;
         void Free();
     };
     using TextKey = std::tuple<std::string, int, std::string>;
+    // A draw the device does itself on an offscreen picture, kept until the pixels are next needed, when bands of
+    // rows are drawn on several threads at once, each band's draws in the order they came.
+    struct RowDraw {
+        enum class Kind { Fill, Blend, CutOut, Add };
+        Kind kind = Kind::Fill;
+        SDL_Surface* out = nullptr;
+        const SDL_Surface* picture = nullptr;  // none for fills
+        const RowSpan* spans = nullptr;        // the picture's, row by row
+        PixelRect area;                        // on `out`, clipped to it
+        int fromX = 0;                         // the picture's pixel drawn at the area's top-left
+        int fromY = 0;
+        uint32_t fill = 0;
+        SDL_Color tint{};
+    };
+    // Bands of rows drawn at once: more than the threads, so one held up does not hold up the rest.
+    static constexpr int kBands = 8;
 
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
     TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth);
     SDL_Texture* Get(TextureId texture) const;
     bool MultiplyStretched(const TextureEntry& map, const QuadDraw& quad);
     bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
+    // The first row of a band of a picture `rows` high.
+    static int BandStart(int rows, int band);
+    // The not-clear pixels of each of a picture's rows.
+    static std::vector<RowSpan> Spans(const SDL_Surface& picture);
+    bool Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans, PixelRect from,
+               int left, int top, SDL_Color tint);
+    static void DrawBand(const RowDraw& draw, int band);
+    // Draws the kept draws, band by band on the workers, before anything else touches the pixels.
+    void Flush();
     TextureEntry* TargetCanvas();
     bool CatchUp(TextureEntry& target);
     void Settle(TextureEntry& entry);
@@ -96,12 +134,14 @@ private:
     bool software_;         // SDL's software renderer, offscreen or on a window
     std::vector<TextureEntry> textures_;
     TextureId target_ = kNoTexture;
-    // A light map's pixels and the map stretched over the output, kept between frames to spare allocations.
+    // A light map's pixels read back from the renderer, and its stretch over the output, kept between frames.
     std::vector<uint32_t> readBack_;
-    SDL_Surface* stretched_ = nullptr;
+    LightMapStretch lightStretch_;
     std::vector<TextureId> freeIds_;
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
+    std::vector<RowDraw> pending_;
+    BandWorkers workers_;
 };
 
 }  // namespace leapling
