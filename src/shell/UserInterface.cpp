@@ -162,11 +162,12 @@ void UserInterface::OnCreate() {
         }
         vibration = false;
     }
+    // Widgets are set as a player would set them, so their check marks and fills follow.
     if (particlesToggle) {
-        particlesToggle->isOn = prefs.GetInt(SavedState::kParticlesOff) == 0;
+        particlesToggle->SetIsOn(prefs.GetInt(SavedState::kParticlesOff) == 0);
         particles = particlesToggle->isOn;
     }
-    if (cameraZoomSlider) cameraZoomSlider->value = prefs.GetFloat(SavedState::kCameraZoom);
+    if (cameraZoomSlider) cameraZoomSlider->SetValue(prefs.GetFloat(SavedState::kCameraZoom));
     // The light resolution, frame rate, automatic graphics and first-start defaults are applied here once the
     // settings menu's operations exist.
 }
