@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 #include <algorithm>
 
@@ -32,7 +33,42 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::SetPosition(const Vector3& position) {
+    const bool stepped = BeginMove();
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    if (stepped) stepMove_.to = Position();
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    const bool stepped = BeginMove();
+    localPosition_ = position;
+    if (stepped) stepMove_.to = Position();
+}
+
+bool Transform::BeginMove() {
+    const World& world = owner_.GetWorld();
+    if (!world.InPhysicsStep()) {
+        stepMove_.step = -1;
+        return false;
+    }
+    if (stepMove_.step != world.PhysicsStepCount()) {
+        stepMove_.from = Position();
+        stepMove_.step = world.PhysicsStepCount();
+    }
+    return true;
+}
+
+Vector3 Transform::SteppedPosition(float fraction) const {
+    const Vector3 position = Position();
+    const int64_t lastStep = owner_.GetWorld().PhysicsStepCount();
+    for (const Transform* t = this; t != nullptr; t = t->parent_) {
+        if (t->stepMove_.step != lastStep) continue;
+        const Vector3 at = t->Position();
+        // Moved again since (by a parent, say): drawn where it is.
+        if (at != t->stepMove_.to) return position;
+        const Vector3 between = t->stepMove_.from + (t->stepMove_.to - t->stepMove_.from) * fraction;
+        return position + (between - at);
+    }
+    return position;
 }
 
 Quaternion Transform::Rotation() const {

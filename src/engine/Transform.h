@@ -3,6 +3,7 @@
 #include "engine/Quaternion.h"
 #include "engine/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     SceneObject& Owner() const { return owner_; }
 
     const Vector3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& position) { localPosition_ = position; }
+    void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.Normalized(); }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
@@ -56,9 +57,24 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsDescendantOf(const Transform& other) const;
 
+    // Where to draw the object `fraction` of the way into the next physics step: an object that components moved
+    // in the last physics step (the level camera, say) is drawn between its places before and after that step, as
+    // bodies are, so it moves smoothly at any display rate. Anything else is drawn where it is.
+    Vector3 SteppedPosition(float fraction) const;
+
 private:
     friend class World;
     void DetachChild(Transform& child);
+    // Notes a position change: inside a physics step the place before the step is kept once per step; any other
+    // change forgets it.
+    bool BeginMove();
+
+    // A move made by components in a physics step.
+    struct StepMove {
+        Vector3 from;
+        Vector3 to;
+        int64_t step = -1;
+    };
 
     SceneObject& owner_;
     Vector3 localPosition_;
@@ -66,6 +82,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    StepMove stepMove_;
 };
 
 }  // namespace leapling

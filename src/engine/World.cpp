@@ -178,6 +178,12 @@ void World::CallLive(Hook hook) {
 
 void World::RunPhysicsStep() {
     RunStarts();
+    ++physicsStepCount_;
+    struct Phase {
+        bool& flag;
+        explicit Phase(bool& f) : flag(f) { flag = true; }
+        ~Phase() { flag = false; }
+    } phase(inPhysicsStep_);
     CallLive([](Component& c) { c.OnPhysicsStep(); });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     // The phases of a frame, called by the engine.
     void RunStarts();
     void RunPhysicsStep();
+    // While components run their physics steps (objects they move then are drawn between steps), and how many
+    // such passes there have been.
+    bool InPhysicsStep() const { return inPhysicsStep_; }
+    int64_t PhysicsStepCount() const { return physicsStepCount_; }
     void RunFrameUpdate();
     void RunLateFrameUpdate();
     void EndOfFrame();
@@ -81,6 +86,8 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool needsSweep_ = false;
+    bool inPhysicsStep_ = false;
+    int64_t physicsStepCount_ = 0;
 };
 
 template <class T>

@@ -368,7 +368,10 @@ void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
 Vector3 PhysicsWorld::RenderPosition(const Transform& transform) const {
     const Vector3 position = transform.Position();
     const Rigidbody2D* body = transform.Owner().GetComponentInParent<Rigidbody2D>();
-    if (body == nullptr || body->body_ == nullptr || body->applied_.bodyType == BodyType::Static) return position;
+    if (body == nullptr || body->body_ == nullptr || body->applied_.bodyType == BodyType::Static) {
+        // Not carried by a body: objects that components move in physics steps are drawn between steps too.
+        return transform.SteppedPosition(static_cast<float>(engine_.PhysicsStepFraction()));
+    }
     // Moved by game code since the last step: it is drawn where it was put.
     const Vector3 bodyPosition = body->GetTransform().Position();
     if (bodyPosition != body->pose_.position) return position;

@@ -24,11 +24,20 @@ public:
     static Camera* Main(const World& world);
 
     float PixelsPerUnit(Vector2 screen) const;
-    Vector2 WorldToScreen(const Vector3& world, Vector2 screen) const;
-    Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen) const;
+    // Each conversion looks from the camera's object, or from `eye` where the camera is drawn this frame (between
+    // physics steps when physics steps move it).
+    Vector2 WorldToScreen(const Vector3& world, Vector2 screen) const { return WorldToScreen(world, screen, Eye()); }
+    Vector2 WorldToScreen(const Vector3& world, Vector2 screen, const Vector3& eye) const;
+    Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen) const { return ScreenToWorld(pixel, screen, Eye()); }
+    Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen, const Vector3& eye) const;
     // The world rectangle the camera sees: bottom-left and top-right corners.
-    Vector2 ViewMin(Vector2 screen) const;
-    Vector2 ViewMax(Vector2 screen) const;
+    Vector2 ViewMin(Vector2 screen) const { return ViewMin(screen, Eye()); }
+    Vector2 ViewMin(Vector2 screen, const Vector3& eye) const;
+    Vector2 ViewMax(Vector2 screen) const { return ViewMax(screen, Eye()); }
+    Vector2 ViewMax(Vector2 screen, const Vector3& eye) const;
+
+private:
+    Vector3 Eye() const;
 };
 
 }  // namespace leapling

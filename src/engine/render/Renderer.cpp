@@ -110,6 +110,7 @@ void Renderer::Draw(World& world) {
         device_.Clear({0.0f, 0.0f, 0.0f, 1.0f});
     } else {
         device_.Clear(camera->backgroundColor);
+        eye_ = RenderPosition(camera->GetTransform());
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
             if (!component->IsEnabled()) continue;
@@ -212,7 +213,7 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
                          offset.x * std::sin(radians) + offset.y * std::cos(radians)};
     const Vector3 center = RenderPosition(transform) + Vector3(turned);
     const float pixels = camera.PixelsPerUnit(screen_);
-    device_.DrawQuad({sprite->texture, sprite->source, camera.WorldToScreen(center, screen_),
+    device_.DrawQuad({sprite->texture, sprite->source, camera.WorldToScreen(center, screen_, eye_),
                       {width * pixels, height * pixels}, -degrees, flipX, flipY, renderer.color, BlendMode::Normal});
 }
 
@@ -220,8 +221,8 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
     if (layer.Width() <= 0 || layer.Height() <= 0) return;
     const Vector3 origin = RenderPosition(layer.GetTransform());
     const Vector2 cell = layer.TileSize();
-    const Vector2 viewMin = camera.ViewMin(screen_);
-    const Vector2 viewMax = camera.ViewMax(screen_);
+    const Vector2 viewMin = camera.ViewMin(screen_, eye_);
+    const Vector2 viewMax = camera.ViewMax(screen_, eye_);
     // Columns from the left, rows of the grid counted up from its bottom; one extra around for larger tiles.
     const int firstColumn = std::max(0, static_cast<int>(std::floor((viewMin.x - origin.x) / cell.x)) - 1);
     const int lastColumn = std::min(layer.Width() - 1, static_cast<int>(std::floor((viewMax.x - origin.x) / cell.x)));
@@ -245,9 +246,9 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const float left = origin.x + static_cast<float>(column) * cell.x;
             const float bottom = origin.y + static_cast<float>(up) * cell.y;
             const Vector2 a = camera.WorldToScreen({left, bottom + static_cast<float>(set.tileHeight) * unitsPerPixel},
-                                                   screen_);
+                                                   screen_, eye_);
             const Vector2 b = camera.WorldToScreen({left + static_cast<float>(set.tileWidth) * unitsPerPixel, bottom},
-                                                   screen_);
+                                                   screen_, eye_);
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
             const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
             const TileOrientation turn = OrientationOf(gid);
@@ -262,7 +263,7 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const Camera& camer
     if (!emitter.sprite.IsEmpty() && sprite == nullptr) return;
     const float pixels = camera.PixelsPerUnit(screen_);
     for (const ParticleEmitter::Particle& particle : emitter.Particles()) {
-        const Vector2 center = camera.WorldToScreen(Vector3(particle.position), screen_);
+        const Vector2 center = camera.WorldToScreen(Vector3(particle.position), screen_, eye_);
         const float side = emitter.SizeOf(particle) * pixels;
         const Color color = emitter.ColorOf(particle);
         if (sprite == nullptr) {
@@ -298,7 +299,7 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
     const float diameter = 2.0f * camera.PixelsPerUnit(screen_) * toMap;
     for (const Light2D* light : lights) {
         if (!light->IsEnabled() || light->global) continue;
-        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_) * toMap;
+        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_) * toMap;
         const float size = diameter * light->radius;
         device_.DrawQuad({lightTexture_, {}, center, {size, size}, 0.0f, false, false,
                           Scaled(light->color, light->intensity), BlendMode::Add});

@@ -78,6 +78,8 @@ private:
     RenderDevice& device_;
     std::filesystem::path spritesFolder_;
     const RenderPoseSource* poses_ = nullptr;
+    // Where the camera is drawn from this frame.
+    Vector3 eye_;
     std::function<void(RenderDevice&)> overlay_;
     std::map<std::filesystem::path, TextureId> textures_;
     std::map<std::string, std::unique_ptr<SpriteSheet>> sheets_;
