@@ -12,6 +12,7 @@
 #include "shell/UserInterface.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace leapling {
 
@@ -55,27 +56,28 @@ void CameraBehaviour::OnStart() {
 
 void CameraBehaviour::OnPhysicsStep() {
     if (!active || smashedBoss) return;
+    const std::optional<Vector3> target = Target();
+    if (!target) return;
     Transform& transform = GetTransform();
     const float dt = GetEngine().GetTime().FixedDeltaTime();
+    transform.SetPosition(SmoothDamp(transform.Position(), *target, currentVelocity, smoothTime, dt));
+}
+
+std::optional<Vector3> CameraBehaviour::Target() {
     const CameraArea* area = currentArea ? currentArea->GetComponent<CameraArea>() : nullptr;
     if (objectToFocus && area != nullptr && area->followPlayer) {
-        Vector3 target = objectToFocus->GetTransform().Position();
-        if (objectToFocus->Tag() == "Player") {
-            const Rigidbody2D* body = objectToFocus->GetComponent<Rigidbody2D>();
-            const Vector2 velocity = body != nullptr ? body->Velocity() : Vector2{};
-            target = target + focusOffset + Vector3{velocity.x * predictFactor.x, velocity.y * predictFactor.y, 0.0f};
-        } else {
-            target = target + kCameraDepth;
-        }
-        transform.SetPosition(SmoothDamp(transform.Position(), target, currentVelocity, smoothTime, dt));
-        return;
+        const Vector3 focus = objectToFocus->GetTransform().Position();
+        if (objectToFocus->Tag() != "Player") return focus + kCameraDepth;
+        const Rigidbody2D* body = objectToFocus->GetComponent<Rigidbody2D>();
+        const Vector2 velocity = body != nullptr ? body->Velocity() : Vector2{};
+        return focus + focusOffset + Vector3{velocity.x * predictFactor.x, velocity.y * predictFactor.y, 0.0f};
     }
+    // Parking. A forced area takes over even before any area is entered, but parking needs one entered.
     if (forcedArea) currentArea = forcedArea;
-    if (areas.empty() || !currentArea) return;
+    if (areas.empty() || !currentArea) return std::nullopt;
     const CameraArea* parking = currentArea->GetComponent<CameraArea>();
-    if (parking == nullptr || !parking->cameraPosition) return;
-    const Vector3 target = parking->cameraPosition->GetTransform().Position() + offset;
-    transform.SetPosition(SmoothDamp(transform.Position(), target, currentVelocity, smoothTime, dt));
+    if (parking == nullptr || !parking->cameraPosition) return std::nullopt;
+    return parking->cameraPosition->GetTransform().Position() + offset;
 }
 
 void CameraBehaviour::OnFrame() {

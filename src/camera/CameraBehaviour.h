@@ -6,6 +6,7 @@
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 
+#include <optional>
 #include <vector>
 
 namespace leapling {
@@ -49,6 +50,10 @@ public:
     void RemoveArea(SceneObject& area);
 
 private:
+    // Where the camera heads in this physics step: the followed focus, the current area's parking spot, or
+    // nowhere (it stays). Applies a forced area on the way.
+    std::optional<Vector3> Target();
+
     // The orthographic camera on this object or a child.
     Ref<Camera> camera_;
 };

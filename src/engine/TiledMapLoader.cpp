@@ -394,8 +394,7 @@ private:
     void SizeDrawnVolume(SceneObject& object, const Prefab& prefab, const Json& node, const std::string& where) {
         const double w = reader_.Number(node, "width", where, 0.0);
         const double h = reader_.Number(node, "height", where, 0.0);
-        const bool rectangle = !reader_.Bool(node, "point", where, false) && !node.contains("polygon") &&
-                               !node.contains("polyline") && !node.contains("ellipse") && !node.contains("gid");
+        const bool rectangle = !PlacedByAnchor(node, where) && !node.contains("ellipse") && !node.contains("gid");
         if (!rectangle || w <= 0.0 || h <= 0.0) return;
         const Json& root = prefab.Root();
         if (!root.contains("components") || !root["components"].is_array()) return;
@@ -409,6 +408,11 @@ private:
         }
     }
 
+    // Points, polygons and polylines are placed by their anchor point; rectangles, ellipses and tiles have a size.
+    bool PlacedByAnchor(const Json& node, const std::string& where) const {
+        return reader_.Bool(node, "point", where, false) || node.contains("polygon") || node.contains("polyline");
+    }
+
     // Rectangles and tiles are placed by their centre, points and shapes by their anchor point.
     void PlaceObject(SceneObject& object, const Json& node, const std::string& where, double offsetX,
                      double offsetY) const {
@@ -417,8 +421,7 @@ private:
         const double w = reader_.Number(node, "width", where, 0.0);
         const double h = reader_.Number(node, "height", where, 0.0);
         const double rotation = reader_.Number(node, "rotation", where, 0.0);
-        const bool point =
-            reader_.Bool(node, "point", where, false) || node.contains("polygon") || node.contains("polyline");
+        const bool point = PlacedByAnchor(node, where);
         const bool tile = node.contains("gid");
         double dx = point ? 0.0 : w / 2.0;
         double dy = point ? 0.0 : (tile ? -h / 2.0 : h / 2.0);  // tile objects hang from their bottom-left

@@ -43,6 +43,13 @@ void SetText(const Ref<Text>& label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
+// Every place that shows a setting's state shows the same icon.
+void ShowIcon(const std::vector<Ref<Image>>& images, const Sprite& icon) {
+    for (const Ref<Image>& image : images) {
+        if (image) image->sprite = icon;
+    }
+}
+
 void MakeInteractable(const Ref<SceneObject>& object) {
     if (!object) return;
     if (Button* button = object->GetComponent<Button>()) button->interactable = true;
@@ -151,15 +158,11 @@ void UserInterface::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;
     PreferenceStore& prefs = GetEngine().GetPrefs();
     if (prefs.GetInt(SavedState::kSoundOff) == 1) {
-        for (const Ref<Image>& image : soundImages) {
-            if (image) image->sprite = soundOffIcon;
-        }
+        ShowIcon(soundImages, soundOffIcon);
         GetEngine().GetAudio().SetMasterVolume(0.0f);
     }
     if (prefs.GetInt(SavedState::kVibrationOff) == 1) {
-        for (const Ref<Image>& image : vibrationImages) {
-            if (image) image->sprite = vibrationOffIcon;
-        }
+        ShowIcon(vibrationImages, vibrationOffIcon);
         vibration = false;
     }
     // Widgets are set as a player would set them, so their check marks and fills follow.
@@ -222,8 +225,8 @@ void UserInterface::SceneSetup() {
     const float record = speedrun ? prefs.GetFloat(SavedState::kSpeedrunRecord)
                                   : prefs.GetFloat(SavedState::RecordKey(currentSceneName));
     SetText(recordTimeText, FormatValueToTime(record));
-    SetText(coinText, std::to_string(currentCoinCount) + "/" + std::to_string(row.totalCoins));
-    SetText(deathCountText, "x" + std::to_string(currentDeathCount));
+    ShowCoinCount();
+    ShowDeathCount();
     SetText(levelNameText, row.displayName);
     if (gameplay && !speedrun) {
         prefs.SetString(SavedState::kLastPlayedLevel, currentSceneName);
@@ -286,14 +289,20 @@ std::string UserInterface::FormatValueToTime(float value) {
 void UserInterface::AddCoin() {
     if (speedrun) return;
     ++currentCoinCount;
-    SetText(coinText, std::to_string(currentCoinCount) + "/" + std::to_string(CurrentRow().totalCoins));
+    ShowCoinCount();
 }
 
 void UserInterface::AddDeathCount() {
     ++currentDeathCount;
-    SetText(deathCountText, "x" + std::to_string(currentDeathCount));
+    ShowDeathCount();
     SavedState::AddDeath(GetEngine().GetPrefs(), currentSceneName);
 }
+
+void UserInterface::ShowCoinCount() {
+    SetText(coinText, std::to_string(currentCoinCount) + "/" + std::to_string(CurrentRow().totalCoins));
+}
+
+void UserInterface::ShowDeathCount() { SetText(deathCountText, "x" + std::to_string(currentDeathCount)); }
 
 void UserInterface::UpdateHearts() {
     SetShown(heartContainer, InGameplayLevel());

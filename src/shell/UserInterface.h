@@ -119,6 +119,10 @@ private:
     // The catalogue row of `currentSceneName`.
     const LevelInfo& CurrentRow() const;
     bool InGameplayLevel() const;
+    // "3/20": coins collected and coins in the level.
+    void ShowCoinCount();
+    // "x12": deaths in this visit.
+    void ShowDeathCount();
     void ShowCursor();
     void HideCursor();
     void SelectGameObject(SceneObject* object);

@@ -2,14 +2,12 @@
 
 #include "audio/AudioManager.h"
 #include "audio/ParticleManager.h"
-#include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputNames.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "shell/GameTypes.h"
 #include "shell/UserInterface.h"
-#include "support/TestEngine.h"
+#include "support/GameTestEngine.h"
 
 #include <stdexcept>
 
@@ -17,7 +15,6 @@ namespace leapling::test {
 
 namespace {
 
-const std::filesystem::path kAssets = LEAPLING_SOURCE_ASSETS;
 const std::filesystem::path kFixtures = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "player";
 
 }  // namespace
@@ -27,13 +24,8 @@ void VelocityProbe::OnPhysicsStep() {
 }
 
 PlayerTestScene::PlayerTestScene() {
-    TestEngineOptions options;
-    options.assetsRoot = kAssets;
-    options.project = ProjectSettings::Load(kAssets / "project.json");
     // The services the player reaches out to come only when a test adds them.
-    options.project.bootstrapPrefabs.clear();
-    engine_ = MakeEngine(std::move(options));
-    RegisterGameTypes(engine_->GetTypes());
+    engine_ = MakeGameEngine({.device = DeviceKind::Desktop, .prefs = nullptr, .bootstrapPrefabs = false});
     engine_->GetTypes().Register<VelocityProbe>("VelocityProbe");
     engine_->GetScenes().LoadNow((kFixtures / "Level1.tmj").string());
 }
@@ -109,12 +101,6 @@ void PlayerTestScene::MoveStick(float x) {
     input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, x));
 }
 
-std::vector<GameEvent> PlayerTestScene::Events(const std::string& type) {
-    std::vector<GameEvent> found;
-    for (const GameEvent& event : engine_->GetEvents().Events()) {
-        if (event.type == type) found.push_back(event);
-    }
-    return found;
-}
+std::vector<GameEvent> PlayerTestScene::Events(const std::string& type) { return EventsOfType(*engine_, type); }
 
 }  // namespace leapling::test

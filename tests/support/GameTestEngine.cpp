@@ -13,6 +13,7 @@ std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options) {
     EngineSetup setup;
     setup.assetsRoot = assets;
     setup.project = ProjectSettings::Load(assets / "project.json");
+    if (!options.bootstrapPrefabs) setup.project.bootstrapPrefabs.clear();
     if (options.prefs) setup.prefs = std::move(options.prefs);
     setup.device.kind = options.device;
     setup.recordEvents = true;
