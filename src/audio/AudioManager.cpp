@@ -71,6 +71,10 @@ void AudioManager::PlaySound(std::string_view name, const Vector3& position) {
     Record(name, position);
 }
 
+void AudioManager::Play(std::string_view name) {
+    if (instance) instance->PlaySound(name);
+}
+
 void AudioManager::SetPitch(std::string_view name, float pitch) {
     Sound* sound = Find(name);
     if (sound != nullptr && sound->Source) sound->Source->pitch = pitch;

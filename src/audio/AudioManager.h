@@ -57,6 +57,9 @@ public:
     void SetPitch(std::string_view name, float pitch);
     void Setvolume(std::string_view name, float volume);
 
+    // Plays a flat sound through the scene's sound player; nothing when there is none (tools, bare test scenes).
+    static void Play(std::string_view name);
+
 private:
     // The first sound of that name, or nullptr.
     Sound* Find(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include "engine/ContentLibrary.h"
 #include "engine/Engine.h"
+#include "engine/Transform.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -9,6 +10,10 @@ namespace leapling {
 void ParticleManager::Reflect(TypeBuilder<ParticleManager>& type) { type.Field("particles", &ParticleManager::particles); }
 
 void ParticleManager::OnCreate() { instance = this; }
+
+void ParticleManager::SpawnAt(std::string_view particleName, const Transform& where) {
+    if (instance) instance->InstantiateParticles(particleName, where.Position(), where.Rotation());
+}
 
 void ParticleManager::InstantiateParticles(std::string_view particleName, const Vector3& position,
                                            const Quaternion& rotation) {

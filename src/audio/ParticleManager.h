@@ -12,6 +12,8 @@
 
 namespace leapling {
 
+class Transform;
+
 // One named effect of the designers' list: the prefab to copy, which plays and removes itself.
 struct Particle {
     std::string name;
@@ -37,6 +39,9 @@ public:
 
     // One copy of the first effect of that name, at the top of the scene. An empty name spawns nothing.
     void InstantiateParticles(std::string_view particleName, const Vector3& position, const Quaternion& rotation);
+
+    // Spawns an effect at a transform's position and rotation through the scene's spawner, if there is one.
+    static void SpawnAt(std::string_view particleName, const Transform& where);
 };
 
 }  // namespace leapling

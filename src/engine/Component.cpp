@@ -1,6 +1,8 @@
 #include "engine/Component.h"
 
+#include "engine/ContentError.h"
 #include "engine/Engine.h"
+#include "engine/TypeInfo.h"
 
 namespace leapling {
 
@@ -15,6 +17,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const { return live_; }
+
+void Component::FailMissingComponent(std::string_view needed) const {
+    throw ContentError("", object_->Name(), "", Type().name + " needs a " + std::string(needed) + " on its own object");
+}
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (destroyed_) return {};

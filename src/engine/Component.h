@@ -3,6 +3,8 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 
+#include <string_view>
+
 namespace leapling {
 
 class Collider2D;
@@ -33,6 +35,10 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // The component of type T on this object, or a ContentError naming the object and what this component
+    // needs (`needed`, the type's name as designers see it).
+    template <class T>
+    T& RequireComponent(std::string_view needed) const;
 
     // The rule of the long-lived single objects: the first one claims `instance` and is kept across scene
     // loads; a later copy destroys its own object at once. Returns whether this component is the instance.
@@ -67,6 +73,8 @@ private:
     friend class World;
     friend class SceneObject;
 
+    [[noreturn]] void FailMissingComponent(std::string_view needed) const;
+
     SceneObject* object_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -86,6 +94,13 @@ namespace leapling {
 template <class T>
 T* Component::GetComponent() const {
     return object_->GetComponent<T>();
+}
+
+template <class T>
+T& Component::RequireComponent(std::string_view needed) const {
+    T* found = GetComponent<T>();
+    if (found == nullptr) FailMissingComponent(needed);
+    return *found;
 }
 
 template <class T>
