@@ -4,6 +4,12 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/Fan.h"
+#include "elements/JumpOrb.h"
+#include "elements/Jumper.h"
+#include "elements/ReactToFan.h"
+#include "elements/ReactToJumper.h"
+#include "elements/ReactToWater.h"
 #include "engine/TypeRegistry.h"
 #include "player/PlayerMovement.h"
 #include "shell/SceneSetupCaller.h"
@@ -19,6 +25,12 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
     types.Register<PlayerMovement>("PlayerMovement");
+    types.Register<Jumper>("Jumper");
+    types.Register<ReactToJumper>("ReactToJumper");
+    types.Register<JumpOrb>("JumpOrb");
+    types.Register<Fan>("Fan");
+    types.Register<ReactToFan>("ReactToFan");
+    types.Register<ReactToWater>("ReactToWater");
 }
 
 GameHooks MakeGameHooks() {
