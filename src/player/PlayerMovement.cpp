@@ -4,6 +4,8 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/ReactToJumper.h"
+#include "elements/ReactToWater.h"
 #include "engine/ContentError.h"
 #include "engine/Engine.h"
 #include "engine/Interpolation.h"
@@ -32,6 +34,9 @@ constexpr float kGroundRaySpread = 0.95f;
 // Wall rays reach this far past the collider's side (for a collider centred on the pivot).
 constexpr float kWallReach = 0.05f;
 constexpr int kLandingVibrationMs = 20;
+// A released jump button (or a wall-jump press) still counts for this long: a jump pressed just before landing
+// or just before reaching the wall is not lost.
+constexpr float kJumpBufferSeconds = 0.1f;
 
 int ResolveMask(const PlayerMovement& player, const std::vector<std::string>& layerNames, const char* field) {
     try {
@@ -93,14 +98,14 @@ void PlayerMovement::OnStart() {
     groundMask_ = ResolveMask(*this, groundLayerMask, "groundLayerMask");
     wallMask_ = ResolveMask(*this, wallLayerMask, "wallLayerMask");
 
-    rb = object.GetComponent<Rigidbody2D>();
+    rb = &RequireComponent<Rigidbody2D>("Rigidbody2D");
     for (Animator* animator : object.GetComponentsInChildren<Animator>()) animators.emplace_back(animator);
     for (SpriteRenderer* renderer : object.GetComponentsInChildren<SpriteRenderer>()) {
         renderersToFlip.emplace_back(renderer);
     }
-    mainCollider = object.GetComponent<Collider2D>();
-    if (!rb) throw ContentError("", object.Name(), "", "PlayerMovement needs a Rigidbody2D on its own object");
-    if (!mainCollider) throw ContentError("", object.Name(), "", "PlayerMovement needs a collider on its own object");
+    mainCollider = &RequireComponent<Collider2D>("collider");
+    jumperReaction_ = &RequireComponent<ReactToJumper>("ReactToJumper");
+    waterReaction_ = &RequireComponent<ReactToWater>("ReactToWater");
 
     if (UserInterface::instance) UserInterface::instance->SceneSetup();
     instance = this;
@@ -121,7 +126,7 @@ void PlayerMovement::OnFrame() {
     if (!respawning) {
         rb->SetVelocity({inputVector.x * (underwater ? underwaterSpeed : speed), rb->Velocity().y});
     }
-    // Jumping, letting go of the jump button, wall jumps and clinging to walls come here.
+    ReadJumpButton();
     if (GetEngine().GetTime().TimeScale() != 0.0f) UpdateFacing();
     UpdateAnimationParameters();
     if (!wasGrounded && isGrounded) Land();
@@ -138,7 +143,9 @@ void PlayerMovement::OnPhysicsStep() {
         KeepStandingAnimationCurrent();
         return;
     }
-    // Jumps, wall drag and wall jumps, the stomp bounce and cracking blocks underfoot come here, in that order.
+    TryGroundJump();
+    UpdateDragAndWallJump();
+    // The stomp bounce and cracking blocks underfoot come here, in that order.
 
     if (customHorizontalForce != 0.0f) {
         const Vector2 velocity = rb->Velocity();
@@ -250,6 +257,88 @@ void PlayerMovement::ReadInput() {
     }
 }
 
+void PlayerMovement::ReadJumpButton() {
+    Input& input = GetEngine().GetInput();
+    const VirtualInput& touch = input.Virtual();
+    // Each counts when either the on-screen controls or a keyboard or gamepad report it.
+    const bool held = input.ButtonHeld("Jump") || touch.ButtonHeld("Jump");
+    const bool pressed = input.ButtonDown("Jump") || touch.ButtonDown("Jump");
+    const bool released = input.ButtonUp("Jump") || touch.ButtonUp("Jump");
+
+    // Holding keeps asking for a jump; the request outlives a release by the buffer time.
+    if (held) jumpFlag = true;
+    if (released) {
+        StopRoutine(resetJumpFlagRoutine_);
+        resetJumpFlagRoutine_ = StartRoutine(ResetJumpFlag());
+    }
+
+    // A wall jump needs a fresh press in the air beside a wall whose side is not cooling down. Jumping off one
+    // side frees the other at once, so a shaft can be climbed wall to wall.
+    const bool wallReady = (hitLeftWall && canDoLeftWallJump) || (hitRightWall && canDoRightWallJump);
+    if (!isGrounded && wallReady && pressed) {
+        wallJumpFlag = true;
+        if (hitLeftWall) {
+            StartRoutine(DelayLeftWallJump());
+            canDoRightWallJump = true;
+        }
+        if (hitRightWall) {
+            StartRoutine(DelayRightWallJump());
+            canDoLeftWallJump = true;
+        }
+        StopRoutine(resetWallJumpFlagRoutine_);
+        resetWallJumpFlagRoutine_ = StartRoutine(ResetWallJumpFlag());
+    }
+
+    grabWall = (hitLeftWall || hitRightWall) && !isGrounded;
+}
+
+void PlayerMovement::TryGroundJump() {
+    // No grace after leaving a ledge: the ground must be there in this very step. A pad underfoot or a pending
+    // pad throw launches the player instead.
+    if (!canJump || !jumpFlag || !(isGrounded || underwater) || IsOnTopOf("Jumper")) return;
+    if (jumperReaction_ && jumperReaction_->forceToApply.Length() != 0.0f) return;
+
+    rb->SetVelocity({rb->Velocity().x, 0.0f});
+    rb->AddForce({0.0f, underwater ? underwaterJumpForce : jumpForce});
+    jumpFlag = false;
+    ParticleManager::SpawnAt(jumpParticleName, GetTransform());
+    AudioManager::Play("Jump");
+    for (const Ref<Animator>& animator : animators) {
+        if (animator) animator->SetTrigger("JumpStart");
+    }
+    StartRoutine(DelayJump());
+}
+
+void PlayerMovement::UpdateDragAndWallJump() {
+    const float defaultDrag = waterReaction_ ? waterReaction_->defaultDrag : rb->drag;
+    const float underwaterDrag = waterReaction_ ? waterReaction_->underwaterDrag : rb->drag;
+    if (!grabWall || underwater) {
+        // Under water the player never wall-jumps.
+        rb->drag = underwater ? underwaterDrag : defaultDrag;
+        return;
+    }
+    rb->drag = defaultDrag;
+    if (isGrounded) return;
+    // The wall slows the player only on the way down.
+    rb->drag = rb->Velocity().y < 0.0f ? wallJumpDrag : defaultDrag;
+    if (wallJumpFlag) WallJump();
+}
+
+void PlayerMovement::WallJump() {
+    rb->SetVelocity({rb->Velocity().x, 0.0f});
+    rb->AddForce({0.0f, jumpForce});
+    wallJumpFlag = false;
+    // The player faces the wall it clings to, so the push goes the other way.
+    const bool facingLeft = !renderersToFlip.empty() && renderersToFlip.front() && renderersToFlip.front()->flipX;
+    customHorizontalForce = facingLeft ? wallJumpForce : -wallJumpForce;
+    ParticleManager::SpawnAt(facingLeft ? "WallJumpL" : "WallJumpR", GetTransform());
+    AudioManager::Play("WallJump");
+    // Skins switched on since start-up take the trigger too.
+    for (Animator* animator : GetObject().GetComponentsInChildren<Animator>()) {
+        if (animator->IsActiveAndEnabled()) animator->SetTrigger("JumpStart");
+    }
+}
+
 void PlayerMovement::UpdateFacing() {
     // Mirrored faces left. A wall beats the input, and the right wall wins over the left one.
     std::optional<bool> mirrored;
@@ -279,14 +368,38 @@ void PlayerMovement::UpdateAnimationParameters() {
 }
 
 void PlayerMovement::Land() {
-    if (AudioManager::instance) AudioManager::instance->PlaySound("Collision");
-    if (ParticleManager::instance) {
-        ParticleManager::instance->InstantiateParticles(jumpParticleName, GetTransform().Position(),
-                                                        GetTransform().Rotation());
-    }
+    AudioManager::Play("Collision");
+    ParticleManager::SpawnAt(jumpParticleName, GetTransform());
     if (UserInterface::instance) UserInterface::instance->Vibrate(kLandingVibrationMs);
     // A push carries on across a landing only onto a moving platform.
     if (!IsOnTopOf("MovingPlatform")) customHorizontalForce = 0.0f;
+}
+
+Routine PlayerMovement::DelayJump() { return HoldFalseFor(&PlayerMovement::canJump, jumpCooldown); }
+
+Routine PlayerMovement::ResetJumpFlag() { return ClearAfter(&PlayerMovement::jumpFlag, kJumpBufferSeconds); }
+
+Routine PlayerMovement::DelayLeftWallJump() {
+    return HoldFalseFor(&PlayerMovement::canDoLeftWallJump, walljumpCooldown);
+}
+
+Routine PlayerMovement::DelayRightWallJump() {
+    return HoldFalseFor(&PlayerMovement::canDoRightWallJump, walljumpCooldown);
+}
+
+Routine PlayerMovement::ResetWallJumpFlag() {
+    return ClearAfter(&PlayerMovement::wallJumpFlag, kJumpBufferSeconds);
+}
+
+Routine PlayerMovement::HoldFalseFor(bool PlayerMovement::*flag, float seconds) {
+    this->*flag = false;
+    co_await WaitSeconds{seconds};
+    this->*flag = true;
+}
+
+Routine PlayerMovement::ClearAfter(bool PlayerMovement::*flag, float seconds) {
+    co_await WaitSeconds{seconds};
+    this->*flag = false;
 }
 
 }  // namespace leapling

@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "engine/Routine.h"
 #include "engine/TypeBuilder.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
@@ -14,13 +15,16 @@ namespace leapling {
 
 class Animator;
 class Collider2D;
+class ReactToJumper;
+class ReactToWater;
 class Rigidbody2D;
 class SpriteRenderer;
 
 // The player character's controller. Running has no acceleration: every frame the horizontal input times the
 // running speed overwrites the body's horizontal velocity, and every physics step adds the fading sideways push
 // and the velocity of a moving platform underfoot on top. What lies under the feet and beside the body is known
-// only from ray casts, refreshed several times a frame.
+// only from ray casts, refreshed several times a frame. Jump requests are flags set by the frame update from the
+// button and taken by the physics step; short routines clear stale requests and run the cooldowns.
 class PlayerMovement : public Component {
 public:
     // The controller that started last.
@@ -103,14 +107,35 @@ private:
     // The two masks, resolved from the layer names at start-up.
     int groundMask_ = 0;
     int wallMask_ = 0;
+    // The companions on the player object: a pending pad throw blocks the jump, and the water one knows the drags.
+    Ref<ReactToJumper> jumperReaction_;
+    Ref<ReactToWater> waterReaction_;
+    // The pending flag resets, each cancelled before a new one starts.
+    RoutineHandle resetJumpFlagRoutine_;
+    RoutineHandle resetWallJumpFlagRoutine_;
 
     // While control is off only these two parameters stay current.
     void KeepStandingAnimationCurrent();
     void ReadInput();
+    // Frame steps on the button "Jump": holding, letting go, a wall-jump press, clinging.
+    void ReadJumpButton();
+    // Physics steps: the ground or underwater jump, then the drag and the wall jump.
+    void TryGroundJump();
+    void UpdateDragAndWallJump();
+    void WallJump();
     void UpdateFacing();
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
+
+    // The timed routines: a cooldown holds its flag false for a while; a reset drops a request once stale.
+    Routine DelayJump();
+    Routine ResetJumpFlag();
+    Routine DelayLeftWallJump();
+    Routine DelayRightWallJump();
+    Routine ResetWallJumpFlag();
+    Routine HoldFalseFor(bool PlayerMovement::*flag, float seconds);
+    Routine ClearAfter(bool PlayerMovement::*flag, float seconds);
 };
 
 }  // namespace leapling

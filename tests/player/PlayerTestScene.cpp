@@ -2,6 +2,8 @@
 
 #include "audio/AudioManager.h"
 #include "audio/ParticleManager.h"
+#include "elements/ReactToJumper.h"
+#include "elements/ReactToWater.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputNames.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -58,6 +60,8 @@ PlayerMovement& PlayerTestScene::AddPlayer(const PlayerSetup& setup) {
     player.groundLayerMask = {"Ground"};
     player.wallLayerMask = {"Ground"};
     player.jumpParticleName = "JumpDust";
+    object.AddComponent<ReactToJumper>();
+    object.AddComponent<ReactToWater>();
     return player;
 }
 

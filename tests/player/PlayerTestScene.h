@@ -52,8 +52,8 @@ public:
 
     // Static scenery on the "Ground" layer, a box with its centre and size.
     SceneObject& AddBlock(const std::string& name, Vector2 centre, Vector2 size, const std::string& tag = "Untagged");
-    // The player object "Player" with a Rigidbody2D, a BoxCollider2D and a PlayerMovement; designer fields of the
-    // controller can be changed until the first frame.
+    // The player object "Player" with a Rigidbody2D, a BoxCollider2D, a PlayerMovement and its jumper and water
+    // companions; designer fields can be changed until the first frame.
     PlayerMovement& AddPlayer(const PlayerSetup& setup = {});
     Rigidbody2D& Body(PlayerMovement& player);
     // Records the body's velocity after each of the player's physics steps.
