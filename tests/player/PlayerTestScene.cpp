@@ -82,10 +82,11 @@ void PlayerTestScene::AddServices() {
     SceneObject& sounds = world.CreateObject("AudioManager");
     sounds.SetActive(false);
     auto& audio = sounds.AddComponent<AudioManager>();
-    audio.Sounds.emplace_back().Name = "Collision";
+    for (const char* name : {"Collision", "Jump", "WallJump"}) audio.Sounds.emplace_back().Name = name;
     sounds.SetActive(true);
 
-    world.CreateObject("ParticleManager").AddComponent<ParticleManager>().particles.push_back({"JumpDust", "Dust"});
+    auto& effects = world.CreateObject("ParticleManager").AddComponent<ParticleManager>();
+    effects.particles = {{"JumpDust", "Dust"}, {"WallJumpR", "effects/WallJumpR"}, {"WallJumpL", "effects/WallJumpL"}};
 }
 
 void PlayerTestScene::RunFrames(int count) {

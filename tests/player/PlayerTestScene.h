@@ -58,7 +58,8 @@ public:
     Rigidbody2D& Body(PlayerMovement& player);
     // Records the body's velocity after each of the player's physics steps.
     VelocityProbe& WatchVelocity(PlayerMovement& player);
-    // The hub, a sound player that knows "Collision" and a particle spawner that knows "JumpDust".
+    // The hub, a sound player that knows "Collision", "Jump" and "WallJump", and a particle spawner that knows
+    // "JumpDust" (the fixture "Dust") and the two wall-jump effects.
     void AddServices();
 
     // Frames of exactly one physics step each.
