@@ -95,7 +95,7 @@ struct GoneCase {
     std::function<void(SceneObject&)> takeAway;
 };
 
-TEST(FanTest, AVictimDestroyedOrSwitchedOffInTheColumnIsDroppedAtTheNextStep) {
+TEST(FanTest, BodiesArePushedEachByItsOwnDistanceAndOneDestroyedOrSwitchedOffIsDroppedAtTheNextStep) {
     const GoneCase cases[] = {
         {"destroyed", [](SceneObject& victim) { victim.Destroy(); }},
         {"switched off", [](SceneObject& victim) { victim.SetActive(false); }},
@@ -106,12 +106,18 @@ TEST(FanTest, AVictimDestroyedOrSwitchedOffInTheColumnIsDroppedAtTheNextStep) {
         Fan& fan = scene.AddFan({0.0f, 0.0f}, 0.0f, kFanForce);
         SceneObject& gone = AddVictim(scene, "Gone", {0.0f, -0.5f});
         SceneObject& stays = AddVictim(scene, "Stays", {0.0f, 1.5f});
-        scene.RunFrames(1);
+        Rigidbody2D& staying = *stays.GetComponent<Rigidbody2D>();
+        scene.RunFrames(2);
         ASSERT_EQ(fan.victims.size(), 2u);
+        // Each by its own distance.
+        EXPECT_NEAR(VelocityOf(gone).y, 4.0f * kFanForce * kStep, 1e-5f);
+        EXPECT_NEAR(VelocityOf(stays).y, 2.0f * kFanForce * kStep, 1e-5f);
 
         // The body leaving never hears its overlap end, so its entry is still there.
         c.takeAway(gone);
         EXPECT_EQ(fan.victims.size(), 2u);
+        staying.SetVelocity({});
+        staying.SetPosition({0.0f, 1.5f});
         scene.RunFrames(1);
         ASSERT_EQ(fan.victims.size(), 1u);
         EXPECT_EQ(fan.victims[0].Get(), &stays);
