@@ -6,7 +6,7 @@
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
 #include "engine/ProjectSettings.h"
-#include "engine/Quaternion.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"

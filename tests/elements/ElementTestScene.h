@@ -37,7 +37,7 @@ public:
     void AddSoundsAndEffects(const std::vector<std::string>& sounds);
 };
 
-// Velocity after one physics step of a force on a body of mass 1.
+// The physics step in seconds: a force F for one step changes the velocity of a body of mass 1 by F * kStep.
 constexpr float kStep = 0.02f;
 
 }  // namespace leapling::test

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace leapling {
@@ -62,7 +63,7 @@ TEST(JumpOrbTest, AUsedOrbHidesAndBurstsAtOnceAndComesBackAfterItsGameTimeWithIt
         EXPECT_EQ(bursts[0].position->y, 3.0f);
 
         // Frames of 0.02 s: the wait ends in the frame that completes it, not one earlier.
-        const int waitFrames = static_cast<int>(c.seconds / 0.02f + 0.5f);
+        const int waitFrames = static_cast<int>(std::lround(c.seconds / test::kStep));
         scene.RunFrames(10);
         Time& time = scene.GetEngine().GetTime();
         time.SetTimeScale(0.0f);
@@ -76,7 +77,7 @@ TEST(JumpOrbTest, AUsedOrbHidesAndBurstsAtOnceAndComesBackAfterItsGameTimeWithIt
         EXPECT_TRUE(orb.particles->IsActiveInHierarchy());
         // Restarted in the routines' pass, then played on by this frame's animator pass.
         EXPECT_EQ(animator.CurrentStateName(), "Appear");
-        EXPECT_NEAR(animator.NormalizedTime(), 0.02f / 0.25f, 1e-4f);
+        EXPECT_NEAR(animator.NormalizedTime(), test::kStep / 0.25f, 1e-4f);  // "Appear" lasts 0.25 s
     }
 }
 
