@@ -23,7 +23,8 @@ PlayerMovement& AddIdlePlayer(ElementTestScene& scene, Vector2 at) {
     return player;
 }
 
-// A state machine on the object and one on a child, each going to "Skin0_JumpStart" on the trigger "JumpStart".
+// A state machine on the object and one on a child, each the player scenes' "PlayerStates", which goes to
+// "Skin0_JumpStart" on the trigger "JumpStart" and nowhere else.
 std::vector<Animator*> AddJumpAnimators(ElementTestScene& scene, SceneObject& object) {
     SceneObject& child = scene.GetEngine().GetWorld().CreateObject("Skin", &object.GetTransform());
     std::vector<Animator*> animators{&object.AddComponent<Animator>(), &child.AddComponent<Animator>()};
