@@ -1,0 +1,89 @@
+#include "audio/AudioManager.h"
+#include "elements/ElementTestScene.h"
+#include "elements/Fan.h"
+#include "elements/JumpOrb.h"
+#include "elements/Jumper.h"
+#include "engine/ContentLibrary.h"
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider2D.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace leapling {
+namespace {
+
+// The shipped element prefabs carry what the element code looks for: tags, triggers, names and references.
+class ElementPrefabTest : public ::testing::Test {
+protected:
+    SceneObject& Make(const std::string& prefab) {
+        Engine& engine = scene_.GetEngine();
+        return engine.Instantiate(engine.GetContent().GetPrefab(prefab), {}, {});
+    }
+
+private:
+    test::ElementTestScene scene_;
+};
+
+bool HasTrigger(const SceneObject& object) {
+    const std::vector<Collider2D*> colliders = object.GetComponents<Collider2D>();
+    return std::any_of(colliders.begin(), colliders.end(), [](const Collider2D* c) { return c->isTrigger; });
+}
+
+TEST_F(ElementPrefabTest, APadIsATaggedTriggerThatSpringsAndSoundsWithANameTheSoundPlayerKnows) {
+    const auto& audio = *Make("AudioManager").GetComponent<AudioManager>();
+    SceneObject& pad = Make("elements/Jumper");
+    EXPECT_EQ(pad.Tag(), "Jumper");
+    EXPECT_TRUE(HasTrigger(pad));
+    const Animator* animator = pad.GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(animator->Controller(), nullptr);
+    EXPECT_GE(animator->Controller()->FindParameter("Jump"), 0);
+    const Jumper* jumper = pad.GetComponent<Jumper>();
+    ASSERT_NE(jumper, nullptr);
+    EXPECT_GT(jumper->force, 0.0f);
+    EXPECT_TRUE(std::any_of(audio.Sounds.begin(), audio.Sounds.end(),
+                            [&](const Sound& sound) { return sound.Name == jumper->soundName; }))
+        << jumper->soundName;
+}
+
+TEST_F(ElementPrefabTest, TheTiltedPadIsAPadTurnedAwayFromUpright) {
+    SceneObject& tilted = Make("elements/JumperTilted");
+    const Jumper* jumper = tilted.GetComponentInChildren<Jumper>();
+    ASSERT_NE(jumper, nullptr);
+    EXPECT_EQ(jumper->GetObject().Tag(), "Jumper");
+    EXPECT_GT(jumper->force, 0.0f);
+    EXPECT_GT(std::abs(jumper->GetTransform().Up().x), 0.1f);
+}
+
+TEST_F(ElementPrefabTest, TheOrbIsNamedForThePlayerAndKnowsWhatToHide) {
+    SceneObject& object = Make("elements/JumpOrb");
+    EXPECT_EQ(object.Name(), "JumpOrb");
+    const JumpOrb* orb = object.GetComponent<JumpOrb>();
+    ASSERT_NE(orb, nullptr);
+    EXPECT_TRUE(orb->particles);
+    EXPECT_TRUE(orb->light);
+    EXPECT_GT(orb->respawnTime, 0.0f);
+}
+
+TEST_F(ElementPrefabTest, TheFansFirstColliderIsItsColumnOnATaggedObject) {
+    SceneObject& fan = Make("elements/Fan");
+    EXPECT_EQ(fan.Tag(), "Fan");
+    ASSERT_NE(fan.GetComponent<Collider2D>(), nullptr);
+    EXPECT_TRUE(fan.GetComponent<Collider2D>()->isTrigger);
+    ASSERT_NE(fan.GetComponent<Fan>(), nullptr);
+    EXPECT_GT(fan.GetComponent<Fan>()->force, 0.0f);
+}
+
+TEST_F(ElementPrefabTest, WaterIsATaggedTrigger) {
+    SceneObject& water = Make("elements/Water");
+    EXPECT_EQ(water.Tag(), "Water");
+    EXPECT_TRUE(HasTrigger(water));
+}
+
+}  // namespace
+}  // namespace leapling
