@@ -14,12 +14,6 @@ namespace {
 // The column is measured from this far straight below the fan's pivot, whatever way the fan points.
 constexpr float kOriginBelowPivot = 0.5f;
 
-// A body that was destroyed or switched off while in the column never hears its overlap end, so its entries
-// would stay for good (and double up when it comes back and enters again).
-bool IsGone(const Ref<SceneObject>& victim) {
-    return !victim || victim->IsDestroyed() || !victim->IsActiveInHierarchy();
-}
-
 }  // namespace
 
 void Fan::Reflect(TypeBuilder<Fan>& type) {
@@ -27,7 +21,9 @@ void Fan::Reflect(TypeBuilder<Fan>& type) {
 }
 
 void Fan::OnPhysicsStep() {
-    std::erase_if(victims, IsGone);
+    // Bodies take their entries away when they leave, also by being switched off or destroyed; an entry whose
+    // object is gone all the same (put there by other code) is dropped rather than followed.
+    std::erase_if(victims, [](const Ref<SceneObject>& victim) { return !victim || victim->IsDestroyed(); });
     if (victims.empty()) return;
     Collider2D* column = GetComponent<Collider2D>();
     if (column == nullptr) return;

@@ -16,19 +16,40 @@ Fan* FanOf(Collider2D& other) {
     return object.CompareTag("Fan") ? object.GetComponent<Fan>() : nullptr;
 }
 
+// Takes one occurrence of `item` out of `list`, if there is one.
+template <class T, class U>
+void EraseOne(std::vector<T>& list, const U& item) {
+    const auto found = std::find(list.begin(), list.end(), item);
+    if (found != list.end()) list.erase(found);
+}
+
 }  // namespace
+
+void ReactToFan::Reflect(TypeBuilder<ReactToFan>& type) { type.State("fans", &ReactToFan::fans); }
 
 void ReactToFan::OnStart() { RequireComponent<Rigidbody2D>("Rigidbody2D"); }
 
+void ReactToFan::OnDisable() {
+    // Only this component switched off: the body is still in the world and still hears its overlaps.
+    if (IsInScene()) return;
+    for (const Ref<Fan>& fan : fans) {
+        if (fan) EraseOne(fan->victims, &GetObject());
+    }
+    fans.clear();
+}
+
 void ReactToFan::OnOverlapBegin(Collider2D& other) {
-    if (Fan* fan = FanOf(other)) fan->victims.emplace_back(&GetObject());
+    Fan* fan = FanOf(other);
+    if (fan == nullptr) return;
+    fan->victims.emplace_back(&GetObject());
+    fans.emplace_back(fan);
 }
 
 void ReactToFan::OnOverlapEnd(Collider2D& other) {
     Fan* fan = FanOf(other);
     if (fan == nullptr) return;
-    const auto entry = std::find(fan->victims.begin(), fan->victims.end(), &GetObject());
-    if (entry != fan->victims.end()) fan->victims.erase(entry);
+    EraseOne(fan->victims, &GetObject());
+    EraseOne(fans, fan);
 }
 
 }  // namespace leapling

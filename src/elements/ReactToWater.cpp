@@ -14,6 +14,12 @@ void ReactToWater::Reflect(TypeBuilder<ReactToWater>& type) {
 
 void ReactToWater::OnStart() { RequireComponent<Rigidbody2D>("Rigidbody2D"); }
 
+void ReactToWater::OnDisable() {
+    // Only this component switched off: the body is still in the world and still hears its overlaps.
+    if (IsInScene()) return;
+    underwater = false;
+}
+
 // The engine reports the first step of an overlap as its beginning and the later ones as staying; both are
 // steps in which the body is in the water.
 void ReactToWater::OnOverlapBegin(Collider2D& other) { OnOverlapStay(other); }

@@ -32,6 +32,9 @@ public:
     // Enabled, on an object that is active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
+    // Neither this component nor its object destroyed, and the object active: what is only switched off still
+    // hears its object's physics callbacks, what has left the scene does not.
+    bool IsInScene() const;
 
     template <class T>
     T* GetComponent() const;

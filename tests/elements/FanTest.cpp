@@ -93,12 +93,22 @@ TEST(FanTest, EachColliderInTheColumnCountsOnceAndLeavingTakesOneEntryAway) {
 struct GoneCase {
     const char* name;
     std::function<void(SceneObject&)> takeAway;
+    bool comesBack;
 };
 
-TEST(FanTest, BodiesArePushedEachByItsOwnDistanceAndOneDestroyedOrSwitchedOffIsDroppedAtTheNextStep) {
+TEST(FanTest, BodiesArePushedEachByItsOwnDistanceAndOneThatLeavesTheSceneTakesItsEntryAway) {
+    // A body switched off or destroyed never hears its overlap end; it takes its entries away itself.
     const GoneCase cases[] = {
-        {"destroyed", [](SceneObject& victim) { victim.Destroy(); }},
-        {"switched off", [](SceneObject& victim) { victim.SetActive(false); }},
+        {"destroyed", [](SceneObject& victim) { victim.Destroy(); }, false},
+        {"switched off", [](SceneObject& victim) { victim.SetActive(false); }, false},
+        // Back on before the fan's next step: entered again, once; then moved away it has no entry left to pull
+        // it back from anywhere in the level.
+        {"switched off and on again, then moved away",
+         [](SceneObject& victim) {
+             victim.SetActive(false);
+             victim.SetActive(true);
+         },
+         true},
     };
     for (const GoneCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,17 +123,25 @@ TEST(FanTest, BodiesArePushedEachByItsOwnDistanceAndOneDestroyedOrSwitchedOffIsD
         EXPECT_NEAR(VelocityOf(gone).y, 4.0f * kFanForce * kStep, 1e-5f);
         EXPECT_NEAR(VelocityOf(stays).y, 2.0f * kFanForce * kStep, 1e-5f);
 
-        // The body leaving never hears its overlap end, so its entry is still there.
         c.takeAway(gone);
-        EXPECT_EQ(fan.victims.size(), 2u);
         staying.SetVelocity({});
         staying.SetPosition({0.0f, 1.5f});
         scene.RunFrames(1);
+        EXPECT_NEAR(VelocityOf(stays).y, 2.0f * kFanForce * kStep, 1e-5f);
+        EXPECT_EQ(fan.victims.size(), c.comesBack ? 2u : 1u) << "once each";
+
+        if (c.comesBack) {
+            Rigidbody2D& back = *gone.GetComponent<Rigidbody2D>();
+            back.SetPosition({8.0f, 0.0f});
+            back.SetVelocity({});
+            scene.RunFrames(1);  // the step that reports it left the column still blows it, drawn back once
+            const float leaving = VelocityOf(gone).y;
+            scene.RunFrames(2);
+            EXPECT_EQ(VelocityOf(gone).y, leaving) << "no entry left to draw it back again";
+        }
+        scene.RunFrames(1);
         ASSERT_EQ(fan.victims.size(), 1u);
         EXPECT_EQ(fan.victims[0].Get(), &stays);
-        EXPECT_NEAR(VelocityOf(stays).y, 2.0f * kFanForce * kStep, 1e-5f);
-        scene.RunFrames(2);
-        EXPECT_EQ(fan.victims.size(), 1u);
     }
 }
 

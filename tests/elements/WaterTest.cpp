@@ -72,5 +72,26 @@ TEST(WaterTest, LeavingOneOfTwoOverlappingVolumesReadsDryUntilTheNextStepReports
     EXPECT_EQ(swimmer.body.drag, kWet);
 }
 
+TEST(WaterTest, ABodySwitchedOffInWaterAndBackOnElsewhereIsDry) {
+    ElementTestScene scene;
+    scene.AddWater("Pool", {0.0f, 0.0f}, {4.0f, 2.0f});
+    Swimmer swimmer = AddSwimmer(scene, {0.0f, 0.0f});
+    scene.RunFrames(2);
+    ASSERT_TRUE(swimmer.reaction.underwater);
+
+    SceneObject& crate = swimmer.body.GetObject();
+    crate.SetActive(false);  // it leaves the pool without hearing it
+    swimmer.body.SetPosition({10.0f, 0.0f});
+    scene.RunFrames(1);
+    crate.SetActive(true);
+    scene.RunFrames(3);
+    EXPECT_FALSE(swimmer.reaction.underwater);
+    EXPECT_EQ(swimmer.body.drag, kDry);
+
+    swimmer.body.SetPosition({0.0f, 0.0f});  // and back in: the overlap begins anew
+    scene.RunFrames(1);
+    EXPECT_TRUE(swimmer.reaction.underwater);
+}
+
 }  // namespace
 }  // namespace leapling
