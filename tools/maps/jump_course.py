@@ -7,6 +7,7 @@ grassland corner terrain, so the map stays easy to reshape and re-open in Tiled.
 Run from the repository root: python3 tools/maps/jump_course.py
 """
 import json
+import re
 
 WIDTH, HEIGHT = 106, 30
 LIFT = 4
@@ -151,8 +152,10 @@ def main():
                      {"firstgid": WATER, "source": "../sprites/tiles/water.tsj"}],
     }
     with open("assets/scenes/JumpCourse.tmj", "w") as out:
-        json.dump(scene, out, indent=1)
-        out.write("\n")
+        # Tiled's own layout: one line per layer's tile data.
+        text = json.dumps(scene, indent=1)
+        text = re.sub(r"\[\s*(\d+(?:,\s*\d+)*)\s*\]", lambda m: "[" + re.sub(r"\s+", "", m.group(1)) + "]", text)
+        out.write(text + "\n")
 
 
 if __name__ == "__main__":
