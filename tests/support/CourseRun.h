@@ -1,0 +1,15 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+namespace leapling {
+
+// Plays a shipped scene headless with the shipped game types, fed by an input script from the fixtures'
+// courses folder, for the given number of frames, and returns the runner's report with the tracked objects.
+nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
+                         const std::vector<std::string>& tracked);
+
+}  // namespace leapling
