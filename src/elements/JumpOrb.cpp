@@ -28,7 +28,7 @@ Routine JumpOrb::RespawnCoroutine(float time) {
 }
 
 void JumpOrb::SetAvailable(bool available) {
-    if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) sprite->SetEnabled(available);
+    if (SpriteRenderer* sprite = GetObject().GetComponentInChildren<SpriteRenderer>()) sprite->SetEnabled(available);
     if (Collider2D* collider = GetComponent<Collider2D>()) collider->SetEnabled(available);
     if (particles) particles->SetActive(available);
     if (light) light->SetActive(available);

@@ -9,7 +9,8 @@ namespace leapling {
 
 // A pick-up that gives the player one mid-air boost. The player's contact code gives the boost and starts
 // RespawnCoroutine here; the orb then hides, bursts, and comes back after its time. The object must be named
-// exactly "JumpOrb" for the player to take it.
+// exactly "JumpOrb" for the player to take it. Its picture may sit on a child, so that the pop and pulse
+// animations scale the picture and not the trigger.
 class JumpOrb : public Component {
 public:
     // Seconds of game time the orb stays gone after use.

@@ -69,7 +69,8 @@ void ShapeBuilder::AddBox(Vector2 centre, Vector2 size) {
 void ShapeBuilder::AddCircle(Vector2 centre, float radius) {
     const float scale = std::max(toBody_.xAxis.Length(), toBody_.yAxis.Length());
     if (!(radius * scale > b2_linearSlop) || !Finite(centre) || !std::isfinite(radius)) {
-        Fail("radius must be greater than 0, got " + std::to_string(radius));
+        Fail("radius must be greater than 0, got " + std::to_string(radius) +
+             (scale != 1.0f ? " at a scale of " + std::to_string(scale) : std::string()));
         return;
     }
     b2CircleShape circle;
