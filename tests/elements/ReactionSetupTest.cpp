@@ -2,7 +2,6 @@
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
-#include "engine/ContentError.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider2D.h"
 
@@ -33,12 +32,7 @@ TEST(ReactionSetupTest, AReactionWithoutABodyStopsTheSceneNamingTheObjectAndWhat
         SceneObject& crate = scene.GetEngine().GetWorld().CreateObject("Crate");
         crate.AddComponent<BoxCollider2D>();
         c.addReaction(crate);
-        try {
-            scene.RunFrames(1);
-            ADD_FAILURE() << "the scene ran";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.message));
-        }
+        EXPECT_THAT(scene.ContentErrorOfNextFrame(), HasSubstr(c.message));
     }
 }
 

@@ -72,6 +72,14 @@ std::vector<int64_t> FramesOf(PlayerTestScene& scene, const std::string& sound) 
     return frames;
 }
 
+// Every gap between two jumps, in frames, lies in [least, most].
+void ExpectGapsBetween(const std::vector<int64_t>& jumps, int64_t least, int64_t most) {
+    for (size_t i = 1; i < jumps.size(); ++i) {
+        EXPECT_GE(jumps[i] - jumps[i - 1], least);
+        EXPECT_LE(jumps[i] - jumps[i - 1], most);
+    }
+}
+
 // A press in one frame and the release in the next.
 void Tap(PlayerTestScene& scene) {
     scene.HoldKey(kJump, true);
@@ -190,10 +198,7 @@ TEST(JumpTest, HoldingTheButtonJumpsAgainAtEachLandingOnceTheCooldownIsOver) {
         scene.RunFrames(200);
         const std::vector<int64_t> jumps = FramesOf(scene, "Jump");
         ASSERT_GE(jumps.size(), 3u);
-        for (size_t i = 1; i < jumps.size(); ++i) {
-            EXPECT_GE(jumps[i] - jumps[i - 1], c.minFrames);
-            EXPECT_LE(jumps[i] - jumps[i - 1], c.maxFrames);
-        }
+        ExpectGapsBetween(jumps, c.minFrames, c.maxFrames);
     }
 }
 
@@ -378,10 +383,7 @@ TEST(JumpTest, UnderWaterHoldingJumpsInMidAirAtEveryCooldown) {
     scene.RunFrames(60);
     const std::vector<int64_t> jumps = FramesOf(scene, "Jump");
     ASSERT_GE(jumps.size(), 4u);
-    for (size_t i = 1; i < jumps.size(); ++i) {
-        EXPECT_GE(jumps[i] - jumps[i - 1], 10);
-        EXPECT_LE(jumps[i] - jumps[i - 1], 11);
-    }
+    ExpectGapsBetween(jumps, 10, 11);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
-#include "engine/ContentError.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -367,12 +366,7 @@ TEST(PlayerMovementTest, APlayerThatCannotWorkStopsTheSceneWithAMessageNamingThe
         player.groundLayerMask = c.groundLayers;
         player.wallLayerMask = c.wallLayers;
         if (!c.withBody) scene.GetEngine().GetWorld().Destroy(scene.Body(player));
-        try {
-            scene.RunFrames(1);
-            ADD_FAILURE() << "the scene ran";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.message));
-        }
+        EXPECT_THAT(scene.ContentErrorOfNextFrame(), HasSubstr(c.message));
     }
 }
 

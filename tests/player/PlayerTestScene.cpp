@@ -4,6 +4,7 @@
 #include "audio/ParticleManager.h"
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
+#include "engine/ContentError.h"
 #include "engine/SceneManager.h"
 #include "engine/input/InputNames.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -91,6 +92,15 @@ void PlayerTestScene::AddServices() {
 
 void PlayerTestScene::RunFrames(int count) {
     for (int i = 0; i < count; ++i) engine_->RunFrame(Time::kFixedDeltaTime);
+}
+
+std::string PlayerTestScene::ContentErrorOfNextFrame() {
+    try {
+        RunFrames(1);
+    } catch (const ContentError& error) {
+        return error.what();
+    }
+    return "";
 }
 
 void PlayerTestScene::HoldKey(const std::string& key, bool held) {

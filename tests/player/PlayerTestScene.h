@@ -64,6 +64,8 @@ public:
 
     // Frames of exactly one physics step each.
     void RunFrames(int count = 1);
+    // Runs one frame and gives the message of the ContentError it stops with, or "" when it runs.
+    std::string ContentErrorOfNextFrame();
     void HoldKey(const std::string& key, bool held);
     // The left stick of gamepad 0, plugged in on first use.
     void MoveStick(float x);
