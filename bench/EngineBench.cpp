@@ -1,11 +1,11 @@
 // Engine benchmarks: how long a level-sized scene takes to load, and what the frame loop costs per object.
 // Everything read is generated into a temporary folder, which is removed again on exit.
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
-#include "engine/TileLayer.h"
-#include "engine/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/content/SceneManager.h"
+#include "engine/content/TileLayer.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "BenchTiming.h"
 
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 // settled and while all of them are kept moving, and how many ray casts a second the level answers.
 // The level is generated in code: ground of varying height, floating platforms, walls and pillars.
 
-#include "engine/Engine.h"
-#include "engine/TileLayer.h"
+#include "engine/core/Engine.h"
+#include "engine/content/TileLayer.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,8 +1,8 @@
 // Drawing benchmark: frames per second of a busy scene (2,000 sprites, 32 point lights and a global light,
 // 100 text labels) drawn at 1280x720 with SDL's software renderer, offscreen, at each quality preset.
 
-#include "engine/Engine.h"
-#include "engine/ProjectSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Renderer.h"

@@ -1,7 +1,7 @@
 // The `leapling` executable: the game in a window, or with --headless the runner that tests, replays and
 // content checks use.
 
-#include "engine/GameHooks.h"
+#include "engine/core/GameHooks.h"
 #include "shell/GameTypes.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"

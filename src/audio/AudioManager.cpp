@@ -1,8 +1,8 @@
 #include "audio/AudioManager.h"
 
-#include "engine/Engine.h"
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 
 namespace leapling {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeBuilder.h"
-#include "engine/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Vector3.h"
 #include "engine/audio/AudioSource.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "audio/ParticleManager.h"
 
-#include "engine/ContentLibrary.h"
-#include "engine/Engine.h"
-#include "engine/Transform.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {

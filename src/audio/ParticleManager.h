@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Quaternion.h"
-#include "engine/Ref.h"
-#include "engine/TypeBuilder.h"
-#include "engine/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Vector3.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "elements/Fan.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

@@ -1,8 +1,8 @@
 #include "elements/JumpOrb.h"
 
 #include "audio/ParticleManager.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "elements/ReactToFan.h"
 
 #include "elements/Fan.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

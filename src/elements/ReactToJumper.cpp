@@ -1,8 +1,8 @@
 #include "elements/ReactToJumper.h"
 
 #include "elements/Jumper.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"

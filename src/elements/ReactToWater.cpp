@@ -1,6 +1,6 @@
 #include "elements/ReactToWater.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

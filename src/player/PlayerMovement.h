@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/Routine.h"
-#include "engine/TypeBuilder.h"
-#include "engine/Vector2.h"
-#include "engine/Vector3.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
 
 #include <string>
 #include <string_view>

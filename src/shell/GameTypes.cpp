@@ -10,7 +10,7 @@
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
-#include "engine/TypeRegistry.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "player/PlayerMovement.h"
 #include "shell/SceneSetupCaller.h"
 #include "shell/UserInterface.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace leapling {
 

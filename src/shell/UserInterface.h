@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
 #include <string>

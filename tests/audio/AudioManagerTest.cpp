@@ -1,8 +1,8 @@
 #include "audio/AudioManager.h"
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/audio/AudioSystem.h"
 #include "support/GameTestEngine.h"
 

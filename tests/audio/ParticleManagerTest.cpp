@@ -1,7 +1,7 @@
 #include "audio/ParticleManager.h"
 
-#include "engine/SceneObject.h"
-#include "engine/World.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "shell/UserInterface.h"
 #include "support/GameTestEngine.h"
 

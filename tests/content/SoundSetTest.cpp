@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 

@@ -3,7 +3,7 @@
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
-#include "engine/ContentLibrary.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
 

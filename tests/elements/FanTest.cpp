@@ -1,7 +1,7 @@
 #include "elements/ElementTestScene.h"
 #include "elements/Fan.h"
 #include "elements/ReactToFan.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

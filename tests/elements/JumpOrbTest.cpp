@@ -1,6 +1,6 @@
 #include "elements/ElementTestScene.h"
 #include "elements/JumpOrb.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"

@@ -2,7 +2,7 @@
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 
 #include <gmock/gmock.h>

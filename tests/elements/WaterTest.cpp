@@ -1,6 +1,6 @@
 #include "elements/ElementTestScene.h"
 #include "elements/ReactToWater.h"
-#include "engine/Time.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 

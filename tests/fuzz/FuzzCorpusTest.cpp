@@ -1,6 +1,6 @@
 #include "fuzz/FuzzTargets.h"
 
-#include "engine/JsonFile.h"
+#include "engine/content/JsonFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "fuzz/FuzzTargets.h"
 
-#include "engine/ContentError.h"
-#include "engine/ContentLibrary.h"
-#include "engine/JsonFile.h"
-#include "engine/ObjectBuilder.h"
-#include "engine/Prefab.h"
-#include "engine/TiledMapLoader.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/JsonFile.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/TiledMapLoader.h"
 
 #include "support/TestEngine.h"
 

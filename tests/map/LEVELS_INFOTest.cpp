@@ -1,6 +1,6 @@
 #include "map/LEVELS_INFO.h"
 
-#include "engine/PreferenceStore.h"
+#include "engine/save/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 

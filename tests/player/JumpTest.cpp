@@ -3,7 +3,7 @@
 
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
-#include "engine/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"

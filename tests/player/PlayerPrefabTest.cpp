@@ -1,4 +1,4 @@
-#include "engine/ContentLibrary.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"

@@ -3,8 +3,8 @@
 // Scenes for the player tests, built in code on the game's own project (its layers, tags and input axes): static
 // blocks, a player, and the hub, sound player and particle spawner that the player reaches out to.
 
-#include "engine/Engine.h"
-#include "engine/Vector2.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Vector2.h"
 #include "player/PlayerMovement.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "shell/SavedState.h"
 
-#include "engine/PreferenceStore.h"
+#include "engine/save/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include "camera/CameraBehaviour.h"
 
-#include "engine/PreferenceStore.h"
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
-#include "engine/World.h"
+#include "engine/save/PreferenceStore.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputNames.h"

@@ -3,8 +3,8 @@
 // Scaffolding for the game's tests: an engine with the real project, the real assets and every game type, so
 // tests run the shipped prefabs (the interface with the hub, the camera, the player) in small fixture scenes.
 
-#include "engine/DeviceInfo.h"
-#include "engine/Engine.h"
+#include "engine/core/DeviceInfo.h"
+#include "engine/core/Engine.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,9 +3,9 @@
 // Test scaffolding: an engine with a small project and a handful of probe components whose calls are written
 // to the engine's event log (type "call"), so tests read what happened in which order and frame.
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
-#include "engine/TypeBuilder.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <memory>
 #include <string>

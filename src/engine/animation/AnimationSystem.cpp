@@ -1,9 +1,9 @@
 #include "engine/animation/AnimationSystem.h"
 
-#include "engine/ContentError.h"
-#include "engine/ContentLibrary.h"
-#include "engine/Engine.h"
-#include "engine/SceneManager.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/content/SceneManager.h"
 #include "engine/animation/Animator.h"
 
 #include <algorithm>

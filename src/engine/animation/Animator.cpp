@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/animation/AnimationSystem.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "engine/animation/AnimatorController.h"
 
-#include "engine/ContentError.h"
-#include "engine/FieldCodec.h"
-#include "engine/Interpolation.h"
-#include "engine/JsonFile.h"
-#include "engine/TypeRegistry.h"
+#include "engine/content/ContentError.h"
+#include "engine/reflect/FieldCodec.h"
+#include "engine/math/Interpolation.h"
+#include "engine/content/JsonFile.h"
+#include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/TypeInfo.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include <filesystem>
 #include <memory>

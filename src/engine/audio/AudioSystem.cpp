@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/ContentError.h"
-#include "engine/ContentLibrary.h"
-#include "engine/Engine.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

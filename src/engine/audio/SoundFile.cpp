@@ -1,6 +1,6 @@
 #include "engine/audio/SoundFile.h"
 
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 
 #include <sndfile.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/DeviceInfo.h"
+#include "engine/core/DeviceInfo.h"
 
 #include <cstdint>
 #include <optional>

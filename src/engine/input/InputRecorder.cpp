@@ -1,6 +1,6 @@
 #include "engine/input/InputRecorder.h"
 
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "engine/input/InputScript.h"
 
 namespace leapling {

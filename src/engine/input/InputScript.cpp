@@ -1,7 +1,7 @@
 #include "engine/input/InputScript.h"
 
-#include "engine/ContentError.h"
-#include "engine/JsonFile.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputNames.h"
 

@@ -1,7 +1,7 @@
 #include "engine/input/InputSettings.h"
 
-#include "engine/ContentError.h"
-#include "engine/JsonFile.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 #include "engine/input/InputNames.h"
 
 #include <cmath>

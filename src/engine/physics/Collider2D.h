@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/TypeBuilder.h"
-#include "engine/Vector2.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Affine2D.h"
 #include "engine/physics/BodyPose.h"
 #include "engine/physics/Bounds2D.h"

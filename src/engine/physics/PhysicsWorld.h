@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderPoseSource.h"
 
-#include "engine/Vector2.h"
+#include "engine/math/Vector2.h"
 #include "engine/physics/Affine2D.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RaycastHit.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>

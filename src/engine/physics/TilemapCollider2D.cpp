@@ -1,7 +1,7 @@
 #include "engine/physics/TilemapCollider2D.h"
 
-#include "engine/TileLayer.h"
-#include "engine/Tileset.h"
+#include "engine/content/TileLayer.h"
+#include "engine/content/Tileset.h"
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/TileOutlines.h"
 

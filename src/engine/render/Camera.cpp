@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "engine/render/ParticleEmitter.h"
 
-#include "engine/Engine.h"
-#include "engine/Interpolation.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Interpolation.h"
 
 #include <algorithm>
 #include <cmath>

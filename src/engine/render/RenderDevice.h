@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Vector2.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <filesystem>

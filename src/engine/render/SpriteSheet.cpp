@@ -1,7 +1,7 @@
 #include "engine/render/SpriteSheet.h"
 
-#include "engine/ContentError.h"
-#include "engine/JsonFile.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/JsonFile.h"
 
 namespace leapling {
 namespace {

@@ -1,9 +1,9 @@
 #include "engine/sdl/SdlApp.h"
 
-#include "engine/ContentError.h"
-#include "engine/Engine.h"
-#include "engine/LogRelay.h"
-#include "engine/SceneManager.h"
+#include "engine/content/ContentError.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LogRelay.h"
+#include "engine/content/SceneManager.h"
 #include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"

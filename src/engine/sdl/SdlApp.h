@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/GameHooks.h"
+#include "engine/core/GameHooks.h"
 
 #include <filesystem>
 #include <string>

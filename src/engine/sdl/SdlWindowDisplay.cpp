@@ -1,6 +1,6 @@
 #include "engine/sdl/SdlWindowDisplay.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <SDL.h>
 

@@ -1,7 +1,7 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/Engine.h"
-#include "engine/Interpolation.h"
+#include "engine/core/Engine.h"
+#include "engine/math/Interpolation.h"
 #include "engine/ui/UiSystem.h"
 
 #include <cmath>

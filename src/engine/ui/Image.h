@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Color.h"
-#include "engine/Component.h"
-#include "engine/TypeBuilder.h"
+#include "engine/math/Color.h"
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
 namespace leapling {

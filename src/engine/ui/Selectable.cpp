@@ -1,6 +1,6 @@
 #include "engine/ui/Selectable.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"

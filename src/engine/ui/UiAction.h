@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/FieldCodec.h"
+#include "engine/reflect/FieldCodec.h"
 
 #include <string>
 #include <vector>

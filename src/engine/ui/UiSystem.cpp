@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastHit.h"

@@ -1,6 +1,6 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>

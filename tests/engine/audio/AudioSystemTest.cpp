@@ -1,4 +1,4 @@
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioDevice.h"

@@ -1,6 +1,6 @@
 #include "engine/input/InputScript.h"
 
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputNames.h"
 

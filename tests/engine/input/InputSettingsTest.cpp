@@ -1,7 +1,7 @@
 #include "engine/input/InputSettings.h"
 
-#include "engine/ContentError.h"
-#include "engine/ProjectSettings.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputNames.h"
 

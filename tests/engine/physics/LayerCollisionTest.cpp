@@ -1,4 +1,4 @@
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -1,4 +1,4 @@
-#include "engine/SceneManager.h"
+#include "engine/content/SceneManager.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "support/TestEngine.h"

@@ -3,8 +3,8 @@
 // Scenes for the physics tests, built in code: boxes and bodies in a few lines, and a probe that writes every
 // physics callback to the event log.
 
-#include "engine/Component.h"
-#include "engine/Engine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/Rigidbody2D.h"

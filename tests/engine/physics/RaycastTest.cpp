@@ -1,4 +1,4 @@
-#include "engine/TileLayer.h"
+#include "engine/content/TileLayer.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/TypeBuilder.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

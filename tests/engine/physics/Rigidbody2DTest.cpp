@@ -1,5 +1,5 @@
-#include "engine/ContentError.h"
-#include "engine/ContentLibrary.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -1,5 +1,5 @@
-#include "engine/TileLayer.h"
-#include "engine/Tileset.h"
+#include "engine/content/TileLayer.h"
+#include "engine/content/Tileset.h"
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TileOutlines.h"

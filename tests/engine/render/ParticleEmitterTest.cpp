@@ -1,6 +1,6 @@
 #include "engine/render/ParticleEmitter.h"
 
-#include "engine/ContentLibrary.h"
+#include "engine/content/ContentLibrary.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Drawing test scaffolding: an engine whose assets are the small pictures in fixtures/, 4 pixels per world unit,
 // drawn offscreen at 32x32 pixels with a camera of orthographic size 2 (8 screen pixels per world unit).
 
-#include "engine/Engine.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/ContentError.h"
+#include "engine/content/ContentError.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/render/SpriteRenderer.h"

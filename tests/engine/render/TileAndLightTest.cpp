@@ -1,8 +1,8 @@
 #include "RenderFixture.h"
 
-#include "engine/ContentLibrary.h"
-#include "engine/TileLayer.h"
-#include "engine/Tileset.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/TileLayer.h"
+#include "engine/content/Tileset.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 

@@ -1,5 +1,5 @@
-#include "engine/ContentError.h"
-#include "engine/ContentLibrary.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"

@@ -1,0 +1,41 @@
+#include "engine/content/SceneManager.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/content/TiledMapLoader.h"
+
+namespace leapling {
+
+void SceneManager::LoadNow(const std::string& sceneOrPath) {
+    ContentLibrary& content = engine_.GetContent();
+    const std::filesystem::path file = content.ResolveScenePath(sceneOrPath);
+    engine_.GetWorld().UnloadScene();
+    activePath_ = file;
+    activeName_ = ContentLibrary::SceneNameOf(file);
+    content.SetSceneFolder(file.parent_path());
+    engine_.GetEvents().Record({engine_.GetTime().FrameCount(), "scene", activeName_, {}, {}});
+
+    ObjectBuilder builder(engine_);
+    TiledMapLoader map(engine_, builder);
+    try {
+        for (const std::string& name : engine_.GetProject().bootstrapPrefabs) {
+            builder.AddPrefab(content.GetPrefab(name), nullptr);
+        }
+        map.Load(file);
+        builder.ApplyValues();
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+    builder.Build();
+}
+
+void SceneManager::ApplyPendingLoad() {
+    if (!pending_) return;
+    const std::string next = std::move(*pending_);
+    pending_.reset();
+    LoadNow(next);
+}
+
+}  // namespace leapling

@@ -1,0 +1,127 @@
+#include "engine/core/Engine.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ObjectBuilder.h"
+#include "engine/content/Prefab.h"
+#include "engine/content/SceneManager.h"
+#include "engine/content/TileLayer.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light2D.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TilemapCollider2D.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
+
+#include <iostream>
+
+namespace leapling {
+
+Engine::Engine(EngineSetup setup)
+    : random_(setup.seed),
+      project_(std::move(setup.project)),
+      device_(std::move(setup.device)),
+      prefs_(std::move(setup.prefs)),
+      events_(setup.recordEvents),
+      logSink_(std::move(setup.logSink)),
+      input_(project_.input, [this](const std::string& line) { Log(line); }),
+      content_(std::make_unique<ContentLibrary>(*this, std::move(setup.assetsRoot))),
+      animation_(std::make_unique<AnimationSystem>(*this)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      ui_(std::make_unique<UiSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
+      world_(std::make_unique<World>(*this)),
+      scenes_(std::make_unique<SceneManager>(*this)) {
+    types_.Register<TileLayer>("TileLayer");
+    types_.Register<Animator>("Animator");
+    types_.Register<Camera>("Camera");
+    types_.Register<SpriteRenderer>("SpriteRenderer");
+    types_.Register<Light2D>("Light2D");
+    types_.Register<ParticleEmitter>("ParticleEmitter");
+    types_.Register<Rigidbody2D>("Rigidbody2D");
+    types_.Register<BoxCollider2D>("BoxCollider2D");
+    types_.Register<CircleCollider2D>("CircleCollider2D");
+    types_.Register<PolygonCollider2D>("PolygonCollider2D");
+    types_.Register<TilemapCollider2D>("TilemapCollider2D");
+    types_.Register<RectTransform>("RectTransform");
+    types_.Register<Canvas>("Canvas");
+    types_.Register<Image>("Image");
+    types_.Register<Text>("Text");
+    types_.Register<Button>("Button");
+    types_.Register<Toggle>("Toggle");
+    types_.Register<Slider>("Slider");
+    types_.Register<LayoutGroup>("LayoutGroup");
+    types_.Register<AudioSource>("AudioSource");
+    types_.Register<AudioListener>("AudioListener");
+}
+
+Engine::~Engine() = default;
+
+SceneObject& Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                                 Transform* parent) {
+    ObjectBuilder builder(*this);
+    try {
+        SceneObject& root = builder.AddPrefab(prefab, nullptr);
+        root.GetTransform().SetPosition(position);
+        root.GetTransform().SetRotation(rotation);
+        if (parent != nullptr) root.GetTransform().SetParent(parent, true);
+        builder.ApplyValues();
+        builder.Build();
+        return root;
+    } catch (...) {
+        builder.Abandon();
+        throw;
+    }
+}
+
+void Engine::Log(const std::string& text) {
+    if (logSink_) {
+        logSink_(text);
+    } else {
+        std::cerr << text << '\n';
+    }
+    events_.Record({time_.FrameCount(), "log", text, {}, {}});
+}
+
+void Engine::RunFrame(double realDeltaSeconds) {
+    time_.BeginFrame(realDeltaSeconds);
+    // Widget actions the input sets off belong to this frame (a routine they start waits for the next one).
+    input_.BeginFrame(realDeltaSeconds);
+    ui_->ReadInput(input_);
+    world_->RunStarts();
+    // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
+    physicsAccumulator_ += time_.DeltaTime();
+    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        world_->RunPhysicsStep();
+        physics_->Step();
+    }
+    world_->RunFrameUpdate();
+    routines_.ResumeDue();
+    animation_->Advance();
+    world_->RunLateFrameUpdate();
+    audio_->Update();
+    if (presenter_ != nullptr) presenter_->Present(*world_);
+    world_->EndOfFrame();
+    scenes_->ApplyPendingLoad();
+    time_.EndFrame();
+}
+
+}  // namespace leapling

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "engine/core/DeviceInfo.h"
+#include "engine/core/EventLog.h"
+#include "engine/save/PreferenceStore.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/input/Input.h"
+#include "engine/render/GraphicsSettings.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace leapling {
+
+class AnimationSystem;
+class AudioSystem;
+class PhysicsWorld;
+class ContentLibrary;
+class PhysicsWorld;
+class Prefab;
+class SceneManager;
+class UiSystem;
+
+// Draws a finished frame; the window back end provides one, the headless runner none.
+class FramePresenter {
+public:
+    virtual void Present(World& world) = 0;
+
+protected:
+    ~FramePresenter() = default;
+};
+
+struct EngineSetup {
+    std::filesystem::path assetsRoot = "assets";
+    ProjectSettings project;
+    std::unique_ptr<PreferenceStore> prefs = std::make_unique<PreferenceStore>();
+    DeviceInfo device;
+    uint32_t seed = 0;
+    bool recordEvents = false;
+    // Where log lines go besides the event log; stderr when empty.
+    std::function<void(const std::string&)> logSink;
+    // The sound output; none (the headless runner, tests) plays silently.
+    AudioDeviceOpener openAudio;
+};
+
+// The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
+// RunFrame advances everything by one rendered frame in a fixed order:
+//   input and the interface's focus and pointer; starts; zero or more fixed physics steps (components, then the
+//   physics world); frame updates; due routines; animators; late frame updates; audio; presenting; deferred
+//   destruction; a scene load requested during the frame.
+class Engine {
+public:
+    explicit Engine(EngineSetup setup);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Time& GetTime() { return time_; }
+    Random& GetRandom() { return random_; }
+    PreferenceStore& GetPrefs() { return *prefs_; }
+    EventLog& GetEvents() { return events_; }
+    TypeRegistry& GetTypes() { return types_; }
+    const ProjectSettings& GetProject() const { return project_; }
+    const DeviceInfo& GetDevice() const { return device_; }
+    World& GetWorld() { return *world_; }
+    RoutineScheduler& GetRoutines() { return routines_; }
+    SceneManager& GetScenes() { return *scenes_; }
+    ContentLibrary& GetContent() { return *content_; }
+    Input& GetInput() { return input_; }
+    AnimationSystem& GetAnimation() { return *animation_; }
+    // Quality preset, vertical sync and frame rate for the drawing back ends.
+    GraphicsSettings& GetGraphics() { return graphics_; }
+    PhysicsWorld& GetPhysics() { return *physics_; }
+    UiSystem& GetUi() { return *ui_; }
+    AudioSystem& GetAudio() { return *audio_; }
+
+    // A copy of a prefab at a world position and rotation, created at once.
+    SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+                             Transform* parent = nullptr);
+
+    // The debug log: stderr (or the setup's sink) and a "log" event.
+    void Log(const std::string& text);
+
+    void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
+    void RunFrame(double realDeltaSeconds);
+    // How far game time has got into the next fixed physics step, from 0 to 1.
+    double PhysicsStepFraction() const { return physicsAccumulator_ / Time::kFixedDeltaTime; }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+private:
+    Time time_;
+    Random random_;
+    ProjectSettings project_;
+    DeviceInfo device_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    EventLog events_;
+    std::function<void(const std::string&)> logSink_;
+    TypeRegistry types_;
+    Input input_;
+    RoutineScheduler routines_{time_};
+    // Destroyed before the routines and types they refer to.
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<AnimationSystem> animation_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UiSystem> ui_;
+    // Outlives the objects, whose sources stop as they go.
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    GraphicsSettings graphics_;
+    FramePresenter* presenter_ = nullptr;
+    double physicsAccumulator_ = 0.0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace leapling
