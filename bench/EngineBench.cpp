@@ -1,12 +1,12 @@
 // Engine benchmarks: how long a level-sized scene takes to load, and what the frame loop costs per object.
 // Everything read is generated into a temporary folder, which is removed again on exit.
 
-#include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "BenchTiming.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/TileLayer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "BenchTiming.h"
 
 #include <nlohmann/json.hpp>
 
@@ -213,9 +213,17 @@ Terrain MakeTerrain(std::mt19937& rng) {
 }
 
 Json TileLayerJson(int id, const char* name, const std::vector<uint32_t>& cells, Json properties) {
-    return {{"id", id}, {"name", name}, {"type", "tilelayer"}, {"x", 0}, {"y", 0},
-            {"width", kMapWidth}, {"height", kMapHeight}, {"opacity", 1}, {"visible", true},
-            {"data", cells}, {"properties", std::move(properties)}};
+    return {{"id", id},
+            {"name", name},
+            {"type", "tilelayer"},
+            {"x", 0},
+            {"y", 0},
+            {"width", kMapWidth},
+            {"height", kMapHeight},
+            {"opacity", 1},
+            {"visible", true},
+            {"data", cells},
+            {"properties", std::move(properties)}};
 }
 
 // Decoration tiles let bodies through; everything else in the set blocks them.
@@ -224,10 +232,19 @@ Json TilesetJson() {
     for (int id = 16; id < 24; ++id) {
         tiles.push_back({{"id", id}, {"properties", Json::array({BoolProperty("collides", false)})}});
     }
-    return {{"firstgid", 1}, {"name", "terrain"}, {"image", "terrain.png"}, {"imagewidth", 128},
-            {"imageheight", 128}, {"tilewidth", kTilePixels}, {"tileheight", kTilePixels},
-            {"tilecount", kTileCount}, {"columns", 8}, {"margin", 0}, {"spacing", 0},
-            {"properties", Json::array({BoolProperty("collides", true)})}, {"tiles", std::move(tiles)}};
+    return {{"firstgid", 1},
+            {"name", "terrain"},
+            {"image", "terrain.png"},
+            {"imagewidth", 128},
+            {"imageheight", 128},
+            {"tilewidth", kTilePixels},
+            {"tileheight", kTilePixels},
+            {"tilecount", kTileCount},
+            {"columns", 8},
+            {"margin", 0},
+            {"spacing", 0},
+            {"properties", Json::array({BoolProperty("collides", true)})},
+            {"tiles", std::move(tiles)}};
 }
 
 enum class Kind { Coin, Walker, Door, Switch };
@@ -302,8 +319,8 @@ Json ObjectLayerJson(std::mt19937& rng, const std::vector<int>& heights) {
         if (kind == Kind::Switch) object["point"] = true;
         objects.push_back(std::move(object));
     }
-    return {{"id", 3}, {"name", "Objects"}, {"type", "objectgroup"}, {"draworder", "topdown"},
-            {"x", 0}, {"y", 0}, {"opacity", 1}, {"visible", true}, {"objects", std::move(objects)}};
+    return {{"id", 3}, {"name", "Objects"}, {"type", "objectgroup"}, {"draworder", "topdown"},       {"x", 0},
+            {"y", 0},  {"opacity", 1},      {"visible", true},       {"objects", std::move(objects)}};
 }
 
 double FilledShare(const std::vector<uint32_t>& cells) {
@@ -320,15 +337,24 @@ struct GeneratedMap {
 GeneratedMap WriteMap(const std::filesystem::path& folder) {
     std::mt19937 rng(20240611u);
     const Terrain terrain = MakeTerrain(rng);
-    const Json layers = Json::array(
-        {TileLayerJson(1, "Ground", terrain.ground, Json::array({BoolProperty("collides", true)})),
-         TileLayerJson(2, "Decor", terrain.decor, Json::array({Property("sortingOrder", "int", 1)})),
-         ObjectLayerJson(rng, terrain.heights)});
-    const Json map = {{"type", "map"}, {"version", "1.10"}, {"tiledversion", "1.10.2"},
-                      {"orientation", "orthogonal"}, {"renderorder", "right-down"}, {"infinite", false},
-                      {"width", kMapWidth}, {"height", kMapHeight}, {"tilewidth", kTilePixels},
-                      {"tileheight", kTilePixels}, {"compressionlevel", -1}, {"nextlayerid", 4},
-                      {"nextobjectid", kMapObjects + 1}, {"tilesets", Json::array({TilesetJson()})},
+    const Json layers =
+        Json::array({TileLayerJson(1, "Ground", terrain.ground, Json::array({BoolProperty("collides", true)})),
+                     TileLayerJson(2, "Decor", terrain.decor, Json::array({Property("sortingOrder", "int", 1)})),
+                     ObjectLayerJson(rng, terrain.heights)});
+    const Json map = {{"type", "map"},
+                      {"version", "1.10"},
+                      {"tiledversion", "1.10.2"},
+                      {"orientation", "orthogonal"},
+                      {"renderorder", "right-down"},
+                      {"infinite", false},
+                      {"width", kMapWidth},
+                      {"height", kMapHeight},
+                      {"tilewidth", kTilePixels},
+                      {"tileheight", kTilePixels},
+                      {"compressionlevel", -1},
+                      {"nextlayerid", 4},
+                      {"nextobjectid", kMapObjects + 1},
+                      {"tilesets", Json::array({TilesetJson()})},
                       {"layers", layers}};
     GeneratedMap generated{folder / "BenchLevel.tmj", FilledShare(terrain.ground), FilledShare(terrain.decor)};
     WriteJson(generated.file, map);
@@ -350,7 +376,6 @@ EngineSetup BenchSetup(const std::filesystem::path& assetsRoot) {
 }
 
 double MillisecondsSince(Clock::time_point start) { return bench::SecondsSince(start) * 1000.0; }
-
 
 struct Summary {
     double mean = 0.0;
@@ -396,15 +421,18 @@ void BenchSceneLoad() {
     // Counted after a reload, which has swept away the first load's unseen prefab check copies.
     const size_t sceneObjects = engine.GetWorld().ObjectCount();
 
-    std::printf("Scene load: %dx%d tiles in 2 layers (%.0f%% and %.0f%% filled), %d map objects of 4 prefabs, "
-                "%zu scene objects\n",
-                kMapWidth, kMapHeight, map.groundFilled, map.decorFilled, kMapObjects, sceneObjects);
-    std::printf("  first load (prefab files read and checked)  %6.2f ms                              "
-                "aim < %.0f ms: %s\n",
-                coldMs, kLoadAimMs, Verdict(coldMs < kLoadAimMs));
-    std::printf("  next %d loads (unload included)  mean %6.2f ms, median %6.2f ms, worst %6.2f ms   "
-                "aim < %.0f ms: %s\n",
-                kTimedLoads, warm.mean, warm.median, warm.worst, kLoadAimMs, Verdict(warm.worst < kLoadAimMs));
+    std::printf(
+        "Scene load: %dx%d tiles in 2 layers (%.0f%% and %.0f%% filled), %d map objects of 4 prefabs, "
+        "%zu scene objects\n",
+        kMapWidth, kMapHeight, map.groundFilled, map.decorFilled, kMapObjects, sceneObjects);
+    std::printf(
+        "  first load (prefab files read and checked)  %6.2f ms                              "
+        "aim < %.0f ms: %s\n",
+        coldMs, kLoadAimMs, Verdict(coldMs < kLoadAimMs));
+    std::printf(
+        "  next %d loads (unload included)  mean %6.2f ms, median %6.2f ms, worst %6.2f ms   "
+        "aim < %.0f ms: %s\n",
+        kTimedLoads, warm.mean, warm.median, warm.worst, kLoadAimMs, Verdict(warm.worst < kLoadAimMs));
 }
 
 // Mean cost of one RunFrame with kFrameObjects objects each holding one C.
@@ -439,8 +467,7 @@ void BenchFrameOverhead() {
 }  // namespace leapling
 
 int main() {
-    std::printf("Leapling engine benchmarks%s\n",
-                leapling::bench::BuildNote());
+    std::printf("Leapling engine benchmarks%s\n", leapling::bench::BuildNote());
     try {
         leapling::BenchSceneLoad();
         leapling::BenchFrameOverhead();

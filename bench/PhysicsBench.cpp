@@ -2,14 +2,14 @@
 // settled and while all of them are kept moving, and how many ray casts a second the level answers.
 // The level is generated in code: ground of varying height, floating platforms, walls and pillars.
 
-#include "engine/core/Engine.h"
+#include "BenchTiming.h"
 #include "engine/content/TileLayer.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TilemapCollider2D.h"
-#include "BenchTiming.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +33,6 @@ constexpr int kRays = 1000000;
 constexpr float kRayLength = 8.0f;
 constexpr double kStepAimUs = 200.0;
 constexpr double kRaysAimPerSecond = 2.0e6;
-
 
 // Solid cells, top row first as Tiled stores them.
 std::vector<uint32_t> GenerateLevel(std::mt19937& random) {
@@ -154,8 +153,7 @@ void BenchRays(Engine& engine, std::mt19937& random) {
 }  // namespace leapling
 
 int main() {
-    std::printf("Leapling physics benchmarks%s\n",
-                leapling::bench::BuildNote());
+    std::printf("Leapling physics benchmarks%s\n", leapling::bench::BuildNote());
     try {
         leapling::EngineSetup setup;
         setup.logSink = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };

@@ -1,14 +1,14 @@
 // Drawing benchmark: frames per second of a busy scene (2,000 sprites, 32 point lights and a global light,
 // 100 text labels) drawn at 1280x720 with SDL's software renderer, offscreen, at each quality preset.
 
-#include "engine/core/Engine.h"
+#include "BenchTiming.h"
 #include "engine/content/ProjectSettings.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sdl/SdlRenderDevice.h"
-#include "BenchTiming.h"
 
 #include <cstdio>
 #include <exception>
@@ -59,7 +59,9 @@ double MeasureFps(Engine& engine, Renderer& renderer, RenderDevice& device, cons
     auto frame = [&] {
         renderer.Draw(engine.GetWorld());
         for (int i = 0; i < kLabels; ++i) {
-            device.DrawText({font, 18, "Label " + std::to_string(i),
+            device.DrawText({font,
+                             18,
+                             "Label " + std::to_string(i),
                              {static_cast<float>(20 + (i % 10) * 124), static_cast<float>(20 + (i / 10) * 68)},
                              {1.0f, 1.0f, 1.0f, 1.0f}});
         }
@@ -91,7 +93,9 @@ int Run() {
         const double fps = MeasureFps(engine, renderer, *device, assets / "fonts/DejaVuSans.ttf");
         const bool held = static_cast<int>(level) != kAimPreset || fps >= kAimFps;
         aimMet = aimMet && held;
-        const char* verdict = static_cast<int>(level) != kAimPreset ? "" : held ? "  (aim >= 240: met)" : "  (aim: MISSED)";
+        const char* verdict = static_cast<int>(level) != kAimPreset ? ""
+            : held                                                  ? "  (aim >= 240: met)"
+                                                                    : "  (aim: MISSED)";
         std::printf("  preset %zu %-9s light map %4dx%-4d %8.1f fps%s\n", level, presets[level].name.c_str(), map.w,
                     map.h, fps, verdict);
     }

@@ -2,11 +2,11 @@
 // content checks use.
 
 #include "engine/core/GameHooks.h"
-#include "shell/GameTypes.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/sdl/SdlApp.h"
 #include "engine/sdl/SdlRenderDevice.h"
+#include "shell/GameTypes.h"
 
 #include <algorithm>
 #include <filesystem>

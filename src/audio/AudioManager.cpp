@@ -14,9 +14,7 @@ constexpr float kOneShotReachPerVolume = 15.0f;
 
 }  // namespace
 
-void AudioManager::Reflect(TypeBuilder<AudioManager>& type) {
-    type.Field("Sounds", &AudioManager::Sounds);
-}
+void AudioManager::Reflect(TypeBuilder<AudioManager>& type) { type.Field("Sounds", &AudioManager::Sounds); }
 
 void AudioManager::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector3.h"
-#include "engine/audio/AudioSource.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <memory>
 #include <optional>

@@ -7,7 +7,9 @@
 
 namespace leapling {
 
-void ParticleManager::Reflect(TypeBuilder<ParticleManager>& type) { type.Field("particles", &ParticleManager::particles); }
+void ParticleManager::Reflect(TypeBuilder<ParticleManager>& type) {
+    type.Field("particles", &ParticleManager::particles);
+}
 
 void ParticleManager::OnCreate() { instance = this; }
 

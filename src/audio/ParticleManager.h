@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/math/Quaternion.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <string>
 #include <string_view>

@@ -2,12 +2,14 @@
 
 #include "camera/CameraArea.h"
 #include "engine/core/Engine.h"
-#include "engine/math/Interpolation.h"
-#include "engine/save/PreferenceStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Interpolation.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/save/PreferenceStore.h"
+#include "map/SceneNames.h"
+#include "player/PlayerTags.h"
 #include "shell/SavedState.h"
 #include "shell/UserInterface.h"
 
@@ -67,7 +69,7 @@ std::optional<Vector3> CameraBehaviour::Target() {
     const CameraArea* area = currentArea ? currentArea->GetComponent<CameraArea>() : nullptr;
     if (objectToFocus && area != nullptr && area->followPlayer) {
         const Vector3 focus = objectToFocus->GetTransform().Position();
-        if (objectToFocus->Tag() != "Player") return focus + kCameraDepth;
+        if (objectToFocus->Tag() != PlayerTags::Player) return focus + kCameraDepth;
         const Rigidbody2D* body = objectToFocus->GetComponent<Rigidbody2D>();
         const Vector2 velocity = body != nullptr ? body->Velocity() : Vector2{};
         return focus + focusOffset + Vector3{velocity.x * predictFactor.x, velocity.y * predictFactor.y, 0.0f};
@@ -83,7 +85,7 @@ std::optional<Vector3> CameraBehaviour::Target() {
 void CameraBehaviour::OnFrame() {
     const float realDelta = GetEngine().GetTime().UnscaledDeltaTime();
     const std::string scene = UserInterface::instance ? UserInterface::instance->currentSceneName : std::string();
-    if (camera_ && scene != "SkinSelection" && scene != "BossStage") {
+    if (camera_ && scene != SceneNames::SkinSelection && scene != SceneNames::BossStage) {
         camera_->orthographicSize = Lerp(camera_->orthographicSize, defaultSize + zoomOffset, zoomSpeed * realDelta);
     }
     if (!isFollowingHelmet) return;

@@ -2,9 +2,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <optional>
 #include <vector>

@@ -16,9 +16,7 @@ constexpr float kOriginBelowPivot = 0.5f;
 
 }  // namespace
 
-void Fan::Reflect(TypeBuilder<Fan>& type) {
-    type.Field("force", &Fan::force).State("victims", &Fan::victims);
-}
+void Fan::Reflect(TypeBuilder<Fan>& type) { type.Field("force", &Fan::force).State("victims", &Fan::victims); }
 
 void Fan::OnPhysicsStep() {
     // Bodies take their entries away when they leave, also by being switched off or destroyed; an entry whose

@@ -24,7 +24,7 @@ public:
 
 private:
     // The fan of every registration this body holds, one per overlap.
-    std::vector<Ref<Fan>> fans;
+    std::vector<Ref<Fan>> fans_;
 };
 
 }  // namespace leapling

@@ -1,9 +1,10 @@
 #include "elements/ReactToJumper.h"
 
+#include "elements/ElementTags.h"
 #include "elements/Jumper.h"
+#include "engine/animation/Animator.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/animation/Animator.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
@@ -18,14 +19,14 @@ constexpr float kSidewaysPushPerForce = 0.035f;
 }  // namespace
 
 void ReactToJumper::Reflect(TypeBuilder<ReactToJumper>& type) {
-    type.Field("forceToApply", &ReactToJumper::forceToApply).State("rb", &ReactToJumper::rb);
+    type.Field("forceToApply", &ReactToJumper::forceToApply).State("rb", &ReactToJumper::rb_);
 }
 
-void ReactToJumper::OnStart() { rb = &RequireComponent<Rigidbody2D>("Rigidbody2D"); }
+void ReactToJumper::OnStart() { rb_ = &RequireComponent<Rigidbody2D>("Rigidbody2D"); }
 
 void ReactToJumper::OnOverlapBegin(Collider2D& other) {
     SceneObject& pad = other.GetObject();
-    if (!pad.CompareTag("Jumper")) return;
+    if (!pad.CompareTag(ElementTags::Jumper)) return;
     // A player that cannot die right now (just after a stomp, or at the level's end) is left alone.
     const PlayerMovement* player = GetComponent<PlayerMovement>();
     if (player != nullptr && player->immortal) return;
@@ -38,7 +39,7 @@ void ReactToJumper::OnOverlapBegin(Collider2D& other) {
 }
 
 void ReactToJumper::OnPhysicsStep() {
-    if (!(forceToApply.Length() > 0.0f) || !rb) return;
+    if (!(forceToApply.Length() > 0.0f) || !rb_) return;
     const Vector3 force = forceToApply;
     forceToApply = {};
 
@@ -47,12 +48,12 @@ void ReactToJumper::OnPhysicsStep() {
         // A tilted pad keeps the player's run: only the lift is a force, the sideways part fades out as a push.
         if (force.x != 0.0f) {
             player->customHorizontalForce = force.x * kSidewaysPushPerForce;
-            rb->AddForce({0.0f, force.y});
+            rb_->AddForce({0.0f, force.y});
             return;
         }
     }
-    rb->SetVelocity({});
-    rb->AddForce({force.x, force.y});
+    rb_->SetVelocity({});
+    rb_->AddForce({force.x, force.y});
 }
 
 }  // namespace leapling

@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace leapling {
 
@@ -23,7 +23,7 @@ public:
     void OnOverlapBegin(Collider2D& other) override;
 
 private:
-    Ref<Rigidbody2D> rb;
+    Ref<Rigidbody2D> rb_;
 };
 
 }  // namespace leapling

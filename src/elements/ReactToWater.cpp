@@ -1,5 +1,6 @@
 #include "elements/ReactToWater.h"
 
+#include "elements/ElementTags.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -25,11 +26,11 @@ void ReactToWater::OnDisable() {
 void ReactToWater::OnOverlapBegin(Collider2D& other) { OnOverlapStay(other); }
 
 void ReactToWater::OnOverlapStay(Collider2D& other) {
-    if (other.GetObject().CompareTag("Water")) underwater = true;
+    if (other.GetObject().CompareTag(ElementTags::Water)) underwater = true;
 }
 
 void ReactToWater::OnOverlapEnd(Collider2D& other) {
-    if (other.GetObject().CompareTag("Water")) underwater = false;
+    if (other.GetObject().CompareTag(ElementTags::Water)) underwater = false;
 }
 
 void ReactToWater::OnLateFrame() {

@@ -3,9 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <string>
 #include <string_view>
@@ -71,7 +71,7 @@ public:
     void OnOverlapBegin(Collider2D& other) override;
     void OnOverlapEnd(Collider2D& other) override;
 
-    // Refreshes groundObjects, hitLeftWall, hitRightWall and isGrounded, in that order.
+    // Refreshes groundObjects_, hitLeftWall_, hitRightWall_ and isGrounded_, in that order.
     void UpdateCollisionDetection();
     // The distinct objects the ground rays hit, in the order first hit, leftmost ray first.
     std::vector<Ref<SceneObject>> GetGroundObjects();
@@ -83,26 +83,26 @@ public:
 
 private:
     // The player's own body, collider, sprites and state machines, gathered once at start-up.
-    Ref<Rigidbody2D> rb;
-    std::vector<Ref<SpriteRenderer>> renderersToFlip;
-    std::vector<Ref<Animator>> animators;
-    Ref<Collider2D> mainCollider;
+    Ref<Rigidbody2D> rb_;
+    std::vector<Ref<SpriteRenderer>> renderersToFlip_;
+    std::vector<Ref<Animator>> animators_;
+    Ref<Collider2D> mainCollider_;
 
-    std::vector<Ref<SceneObject>> groundObjects;
-    bool hitLeftWall = false;
-    bool hitRightWall = false;
-    bool isGrounded = false;
-    // isGrounded as it stood at the end of the last frame update.
-    bool wasGrounded = false;
-    bool wallJumpFlag = false;
-    bool grabWall = false;
-    bool canJump = true;
-    bool canDoLeftWallJump = true;
-    bool canDoRightWallJump = true;
-    Vector3 enemySmashForce;
-    bool respawning = false;
+    std::vector<Ref<SceneObject>> groundObjects_;
+    bool hitLeftWall_ = false;
+    bool hitRightWall_ = false;
+    bool isGrounded_ = false;
+    // isGrounded_ as it stood at the end of the last frame update.
+    bool wasGrounded_ = false;
+    bool wallJumpFlag_ = false;
+    bool grabWall_ = false;
+    bool canJump_ = true;
+    bool canDoLeftWallJump_ = true;
+    bool canDoRightWallJump_ = true;
+    Vector3 enemySmashForce_;
+    bool respawning_ = false;
     // The moving platform whose volume the player is in.
-    Ref<Rigidbody2D> platformToFollow;
+    Ref<Rigidbody2D> platformToFollow_;
 
     // The two masks, resolved from the layer names at start-up.
     int groundMask_ = 0;

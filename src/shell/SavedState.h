@@ -19,19 +19,19 @@ public:
     static std::string PassedKey(std::string_view scene);          // int: 1 once finished
 
     // Whole game.
-    static constexpr const char* kSpeedrunRecord = "SpeedrunRecord";          // float
-    static constexpr const char* kLastPlayedLevel = "LastPlayedLevel";        // string
-    static constexpr const char* kSkinName = "skinName";                      // string
-    static constexpr const char* kPlayedBefore = "PlayedBefore";              // int
-    static constexpr const char* kSoundOff = "SoundOff";                      // int
-    static constexpr const char* kVibrationOff = "VibrationOff";              // int
-    static constexpr const char* kParticlesOff = "ParticlesOff";              // int
-    static constexpr const char* kCameraZoom = "CameraZoom";                  // float
+    static constexpr const char* kSpeedrunRecord = "SpeedrunRecord";                  // float
+    static constexpr const char* kLastPlayedLevel = "LastPlayedLevel";                // string
+    static constexpr const char* kSkinName = "skinName";                              // string
+    static constexpr const char* kPlayedBefore = "PlayedBefore";                      // int
+    static constexpr const char* kSoundOff = "SoundOff";                              // int
+    static constexpr const char* kVibrationOff = "VibrationOff";                      // int
+    static constexpr const char* kParticlesOff = "ParticlesOff";                      // int
+    static constexpr const char* kCameraZoom = "CameraZoom";                          // float
     static constexpr const char* kChangedLightResolution = "ChangedLightResolution";  // int
-    static constexpr const char* kLightResolution = "LightResolution";        // int
+    static constexpr const char* kLightResolution = "LightResolution";                // int
     static constexpr const char* kChangedTargetFramerate = "ChangedTargetFramerate";  // int
-    static constexpr const char* kTargetFramerate = "TargetFramerate";        // int
-    static constexpr const char* kAutoGraphicsIsOff = "AutoGraphicsIsOff";    // int
+    static constexpr const char* kTargetFramerate = "TargetFramerate";                // int
+    static constexpr const char* kAutoGraphicsIsOff = "AutoGraphicsIsOff";            // int
 
     // Best time: a stored 0 counts as no record, so any time replaces it. Returns whether it wrote.
     static bool KeepBestTime(PreferenceStore& prefs, const std::string& key, float time);

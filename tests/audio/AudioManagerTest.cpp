@@ -1,9 +1,9 @@
 #include "audio/AudioManager.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioSystem.h"
 #include "support/GameTestEngine.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "camera/CameraBehaviour.h"
 
 #include "camera/CameraArea.h"
-#include "engine/math/Interpolation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/math/Interpolation.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"

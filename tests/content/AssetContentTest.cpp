@@ -1,18 +1,18 @@
 // Every animator, prefab and scene under assets/ loads through the engine's own loaders, and every picture,
 // animator and sound that content names exists (pictures down to the frame).
 
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "engine/content/ProjectSettings.h"
-#include "engine/math/Quaternion.h"
-#include "engine/content/SceneManager.h"
-#include "engine/reflect/TypeBuilder.h"
-#include "engine/reflect/TypeRegistry.h"
-#include "engine/core/World.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/ProjectSettings.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+#include "engine/reflect/TypeBuilder.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
@@ -52,7 +52,8 @@ std::map<std::string, fs::path> Files(const std::string& folder, const std::stri
     std::map<std::string, fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets / folder)) {
         if (entry.is_regular_file() && entry.path().extension() == extension)
-            files[entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string()] = entry.path();
+            files[entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string()] =
+                entry.path();
     }
     return files;
 }
@@ -279,11 +280,14 @@ TEST(AssetContentTest, HeroAnimatorsFollowRunsJumpsFallsAndWallSlides) {
             std::vector<std::pair<int, HeroFrame>> script;
             std::vector<std::string> states;
         } cases[] = {
-            {"a jump", {{20, idle}, {1, takeOff}, {40, rising}, {40, falling}, {20, idle}},
+            {"a jump",
+             {{20, idle}, {1, takeOff}, {40, rising}, {40, falling}, {20, idle}},
              {"Idle", jumpStart, "Rising", "Falling", "Idle"}},
-            {"running off a ledge", {{20, run}, {30, {.walking = true, .grounded = false, .verticalSpeed = -4}}, {20, run}},
+            {"running off a ledge",
+             {{20, run}, {30, {.walking = true, .grounded = false, .verticalSpeed = -4}}, {20, run}},
              {"Idle", "Run", "Falling", "Idle", "Run"}},
-            {"a wall jump", {{20, falling}, {30, onWall}, {1, wallJump}, {30, rising}, {30, falling}, {10, idle}},
+            {"a wall jump",
+             {{20, falling}, {30, onWall}, {1, wallJump}, {30, rising}, {30, falling}, {10, idle}},
              {"Idle", "Falling", "WallSlide", jumpStart, "Rising", "Falling", "Idle"}},
         };
         for (const auto& c : cases) EXPECT_EQ(PlayHero(controller, c.script), c.states) << controller << ": " << c.what;
@@ -341,8 +345,9 @@ TEST(AssetContentTest, AnimationEventsComeAtTheirMoments) {
     {
         AnimatedObject wall("enemies/BossWall");
         wall.Step(1);
-        EXPECT_EQ(wall.listener->calls,
-                  (Calls{"CallAudio WallRumble", "CallCameraShake CameraShakeBoss1", "CallCameraShake CameraShakeBoss1"}));
+        EXPECT_EQ(
+            wall.listener->calls,
+            (Calls{"CallAudio WallRumble", "CallCameraShake CameraShakeBoss1", "CallCameraShake CameraShakeBoss1"}));
     }
     {
         AnimatedObject hero("player/Skin0");
@@ -358,7 +363,9 @@ TEST(AssetContentTest, AnimatorsCarryTheNamesTheGameUses) {
         const char* animator;
         std::vector<std::string> parameters, states, events;
     } contracts[] = {
-        {"player/Skin0", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {"Skin0_JumpStart"},
+        {"player/Skin0",
+         {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"},
+         {"Skin0_JumpStart"},
          {"PlayStepSound"}},
         {"player/Skin1", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {}, {"PlayStepSound"}},
         {"player/Skin2", {"Walking", "Grounded", "WallJump", "Falling", "JumpStart"}, {}, {"PlayStepSound"}},
@@ -393,10 +400,12 @@ TEST(AssetContentTest, AnimatorsCarryTheNamesTheGameUses) {
                 << contract.animator << " lacks the state " << state;
         }
         for (const std::string& event : contract.events) {
-            EXPECT_TRUE(std::any_of(controller->clips.begin(), controller->clips.end(), [&](const AnimationClip& clip) {
-                return std::any_of(clip.events.begin(), clip.events.end(),
-                                   [&](const AnimationEvent& e) { return e.method == event; });
-            })) << contract.animator << " never calls " << event;
+            EXPECT_TRUE(std::any_of(controller->clips.begin(), controller->clips.end(),
+                                    [&](const AnimationClip& clip) {
+                                        return std::any_of(clip.events.begin(), clip.events.end(),
+                                                           [&](const AnimationEvent& e) { return e.method == event; });
+                                    }))
+                << contract.animator << " never calls " << event;
         }
     }
 }

@@ -1,6 +1,6 @@
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 
 #include "support/TestEngine.h"
 

@@ -3,8 +3,8 @@
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
-#include "engine/content/ContentLibrary.h"
 #include "engine/animation/Animator.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/physics/Collider2D.h"
 
 #include <gtest/gtest.h>
@@ -46,9 +46,9 @@ TEST_F(ElementPrefabTest, APadIsATaggedTriggerThatSpringsAndSoundsWithANameTheSo
     const Jumper* jumper = pad.GetComponent<Jumper>();
     ASSERT_NE(jumper, nullptr);
     EXPECT_GT(jumper->force, 0.0f);
-    EXPECT_TRUE(std::any_of(audio.Sounds.begin(), audio.Sounds.end(),
-                            [&](const Sound& sound) { return sound.Name == jumper->soundName; }))
-        << jumper->soundName;
+    EXPECT_TRUE(std::any_of(audio.Sounds.begin(), audio.Sounds.end(), [&](const Sound& sound) {
+        return sound.Name == jumper->soundName;
+    })) << jumper->soundName;
 }
 
 TEST_F(ElementPrefabTest, TheTiltedPadIsAPadTurnedAwayFromUpright) {

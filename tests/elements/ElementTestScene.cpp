@@ -5,10 +5,10 @@
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "engine/animation/Animator.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/animation/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -95,7 +95,9 @@ void ElementTestScene::AddSoundsAndEffects(const std::vector<std::string>& sound
     for (const std::string& sound : sounds) audio.Sounds.emplace_back().Name = sound;
     audioObject.SetActive(true);
 
-    world.CreateObject("ParticleManager").AddComponent<ParticleManager>().particles.push_back({"JumpOrb", "effects/JumpOrb"});
+    world.CreateObject("ParticleManager")
+        .AddComponent<ParticleManager>()
+        .particles.push_back({"JumpOrb", "effects/JumpOrb"});
 }
 
 }  // namespace leapling::test

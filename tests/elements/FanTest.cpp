@@ -66,7 +66,8 @@ TEST(FanTest, EachColliderInTheColumnCountsOnceAndLeavingTakesOneEntryAway) {
     ElementTestScene scene;
     Fan& fan = scene.AddFan({0.0f, 0.0f}, 0.0f, kFanForce);
     SceneObject& victim = AddVictim(scene, "Crate", {0.0f, -0.5f});
-    auto& second = scene.GetEngine().GetWorld().CreateObject("Side", &victim.GetTransform()).AddComponent<BoxCollider2D>();
+    auto& second =
+        scene.GetEngine().GetWorld().CreateObject("Side", &victim.GetTransform()).AddComponent<BoxCollider2D>();
     second.size = {0.5f, 0.5f};
 
     scene.RunFrames(2);

@@ -1,7 +1,7 @@
 #include "elements/ElementTestScene.h"
 #include "elements/JumpOrb.h"
-#include "engine/core/Time.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 

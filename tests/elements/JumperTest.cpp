@@ -47,13 +47,28 @@ TEST(JumperTest, APadThrowsTheBodyInItsNextPhysicsStepAlongThePadsUpAxis) {
     const float lift = 1000.0f * 0.8660254f;
     const ThrowCase cases[] = {
         {"player, upright pad: stopped and thrown up", true, 0.0f, 950.0f, {0.0f, 950.0f, 0.0f}, {0.0f, 19.0f}, 0.0f},
-        {"player, tilted pad: keeps its velocity, gains the lift, the sideways part becomes its push", true, -30.0f,
-         1000.0f, {500.0f, lift, 0.0f}, {3.0f, -4.0f + lift * kStep}, 500.0f * 0.035f},
-        {"player, pad on its side: all push, no lift", true, 90.0f, 400.0f, {-400.0f, 0.0f, 0.0f}, {3.0f, -4.0f},
+        {"player, tilted pad: keeps its velocity, gains the lift, the sideways part becomes its push",
+         true,
+         -30.0f,
+         1000.0f,
+         {500.0f, lift, 0.0f},
+         {3.0f, -4.0f + lift * kStep},
+         500.0f * 0.035f},
+        {"player, pad on its side: all push, no lift",
+         true,
+         90.0f,
+         400.0f,
+         {-400.0f, 0.0f, 0.0f},
+         {3.0f, -4.0f},
          -400.0f * 0.035f},
         {"crate, upright pad", false, 0.0f, 950.0f, {0.0f, 950.0f, 0.0f}, {0.0f, 19.0f}, 0.0f},
-        {"crate, tilted pad: stopped and thrown along the axis", false, -30.0f, 1000.0f, {500.0f, lift, 0.0f},
-         {500.0f * kStep, lift * kStep}, 0.0f},
+        {"crate, tilted pad: stopped and thrown along the axis",
+         false,
+         -30.0f,
+         1000.0f,
+         {500.0f, lift, 0.0f},
+         {500.0f * kStep, lift * kStep},
+         0.0f},
     };
     for (const ThrowCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -27,14 +27,14 @@ TEST(LEVELS_INFOTest, GetFindsExactNamesOnly) {
     EXPECT_FLOAT_EQ(row->goodTime, 9.3f);
     EXPECT_EQ(row->songName, "Area2");
     EXPECT_EQ(row->nextScene, "Level3");
-    for (const char* missing : {"level21", "LEVEL21", "", "Level36"}) EXPECT_EQ(LEVELS_INFO::Get(missing), nullptr) << missing;
+    for (const char* missing : {"level21", "LEVEL21", "", "Level36"})
+        EXPECT_EQ(LEVELS_INFO::Get(missing), nullptr) << missing;
 }
 
 TEST(LEVELS_INFOTest, NextLevelFollowsRowOrderNotTheNextSceneField) {
     const std::pair<const char*, const char*> cases[] = {
-        {"MainMenu", "SkinSelection"}, {"Map", "Level1"},          {"Level1", "Level21"},
-        {"Level17", "BossStage"},      {"BossStage", "FinalScene"}, {"FinalScene", "NOT_FOUND"},
-        {"Nowhere", "NOT_FOUND"},
+        {"MainMenu", "SkinSelection"}, {"Map", "Level1"},           {"Level1", "Level21"},    {"Level17", "BossStage"},
+        {"BossStage", "FinalScene"},   {"FinalScene", "NOT_FOUND"}, {"Nowhere", "NOT_FOUND"},
     };
     for (const auto& [from, next] : cases) EXPECT_EQ(LEVELS_INFO::GetNextLevelName(from), next) << from;
 }

@@ -11,9 +11,9 @@
 namespace leapling {
 namespace {
 
-using ::testing::ElementsAreArray;
 using test::PlayerSetup;
 using test::PlayerTestScene;
+using ::testing::ElementsAreArray;
 
 std::vector<std::string> Names(const std::vector<Ref<SceneObject>>& objects) {
     std::vector<std::string> names;
@@ -91,13 +91,22 @@ TEST(GroundDetectionTest, GroundedOnlyOnPlainGround) {
         {"a ledge under the rightmost ray only", {{"Ledge", "Untagged", 0.3f, 3}}, {"Ledge"}, true},
         {"a moving platform", {{"Platform", "MovingPlatform", -2, 2}}, {"Platform"}, true},
         {"a jumper pad", {{"Pad", "Jumper", -2, 2}}, {"Pad"}, false},
-        {"one foot on a jumper pad", {{"Floor", "Untagged", -2, -0.2f}, {"Pad", "Jumper", -0.1f, 2}},
-         {"Floor", "Pad"}, false},
-        {"one foot on an enemy", {{"Enemy", "Enemy", -2, -0.2f}, {"Floor", "Untagged", -0.1f, 2}},
-         {"Enemy", "Floor"}, false},
-        {"one foot on the boss", {{"Floor", "Untagged", -2, 0.2f}, {"Boss", "Boss", 0.3f, 2}}, {"Floor", "Boss"}, false},
-        {"one foot on spikes", {{"Floor", "Untagged", -2, 0.2f}, {"Spikes", "Death", 0.3f, 2}},
-         {"Floor", "Spikes"}, false},
+        {"one foot on a jumper pad",
+         {{"Floor", "Untagged", -2, -0.2f}, {"Pad", "Jumper", -0.1f, 2}},
+         {"Floor", "Pad"},
+         false},
+        {"one foot on an enemy",
+         {{"Enemy", "Enemy", -2, -0.2f}, {"Floor", "Untagged", -0.1f, 2}},
+         {"Enemy", "Floor"},
+         false},
+        {"one foot on the boss",
+         {{"Floor", "Untagged", -2, 0.2f}, {"Boss", "Boss", 0.3f, 2}},
+         {"Floor", "Boss"},
+         false},
+        {"one foot on spikes",
+         {{"Floor", "Untagged", -2, 0.2f}, {"Spikes", "Death", 0.3f, 2}},
+         {"Floor", "Spikes"},
+         false},
     };
     for (const GroundedCase& c : cases) {
         SCOPED_TRACE(c.name);

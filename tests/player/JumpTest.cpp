@@ -3,8 +3,8 @@
 
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/TypeInfo.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerTestScene.h"
@@ -114,7 +114,7 @@ TEST(JumpTest, JumpsOnlyOnPlainGroundOrUnderWaterAndNeverOnAPadOrWithAThrowPendi
         player.underwater = c.underwater;
         Rigidbody2D& body = scene.Body(player);
         scene.RunFrames(1);
-        body.SetVelocity({0.0f, -1.0f});  // a jump cancels any fall first
+        body.SetVelocity({0.0f, -1.0f});                           // a jump cancels any fall first
         const int dustBefore = Count(scene, "particles", "Dust");  // a landing in the first frame raises dust too
 
         scene.HoldKey(kJump, true);

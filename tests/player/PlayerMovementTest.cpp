@@ -18,10 +18,10 @@
 namespace leapling {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 using test::PlayerSetup;
 using test::PlayerTestScene;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // One frame of keys ramps a smoothed axis by its sensitivity (3 per second) times 0.02 s.
 constexpr float kOneFrameOfKeys = 0.06f;
@@ -328,8 +328,9 @@ TEST(PlayerMovementTest, KeepsTheAnimationParametersOfEveryStateMachineCurrent) 
         player.allowedToMove = c.allowedToMove;
         scene.Body(player).SetVelocity({0.0f, c.startVerticalVelocity});
         World& world = scene.GetEngine().GetWorld();
-        std::vector<Animator*> animators{&player.GetObject().AddComponent<Animator>(),
-                                         &world.CreateObject("Sprite", &player.GetTransform()).AddComponent<Animator>()};
+        std::vector<Animator*> animators{
+            &player.GetObject().AddComponent<Animator>(),
+            &world.CreateObject("Sprite", &player.GetTransform()).AddComponent<Animator>()};
         for (Animator* animator : animators) animator->SetController("PlayerStates");
         scene.MoveStick(c.stick);
         scene.RunFrames(3);
@@ -353,9 +354,15 @@ struct SetupErrorCase {
 
 TEST(PlayerMovementTest, APlayerThatCannotWorkStopsTheSceneWithAMessageNamingTheFault) {
     const SetupErrorCase cases[] = {
-        {"misspelt ground layer", {"Ground", "Grund"}, {"Ground"}, true,
+        {"misspelt ground layer",
+         {"Ground", "Grund"},
+         {"Ground"},
+         true,
          "object Player: field 'PlayerMovement.groundLayerMask': unknown layer \"Grund\""},
-        {"misspelt wall layer", {"Ground"}, {"Wall"}, true,
+        {"misspelt wall layer",
+         {"Ground"},
+         {"Wall"},
+         true,
          "object Player: field 'PlayerMovement.wallLayerMask': unknown layer \"Wall\""},
         {"no body", {"Ground"}, {"Ground"}, false, "object Player: PlayerMovement needs a Rigidbody2D"},
     };

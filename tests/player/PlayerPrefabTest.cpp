@@ -40,9 +40,8 @@ TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {
     const std::filesystem::path report =
         std::filesystem::temp_directory_path() / ("leapling-player-run-" + std::to_string(::getpid()) + ".json");
     const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene " +
-                                (kFixtures / "RunToWall.tmj").string() + " --input " +
-                                (kFixtures / "RunRight.txt").string() + " --frames 220 --track Player --report " +
-                                report.string() + " >/dev/null 2>&1";
+        (kFixtures / "RunToWall.tmj").string() + " --input " + (kFixtures / "RunRight.txt").string() +
+        " --frames 220 --track Player --report " + report.string() + " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     Json run;

@@ -28,10 +28,22 @@ struct PlayerSetup {
     int groundRaycasts = 3;
     float groundDistance = 0.5f;
 
-    PlayerSetup& At(float x, float y) { position = {x, y}; return *this; }
-    PlayerSetup& ColliderOffset(Vector2 offset) { colliderOffset = offset; return *this; }
-    PlayerSetup& Gravity(float scale) { gravityScale = scale; return *this; }
-    PlayerSetup& Rays(int count) { groundRaycasts = count; return *this; }
+    PlayerSetup& At(float x, float y) {
+        position = {x, y};
+        return *this;
+    }
+    PlayerSetup& ColliderOffset(Vector2 offset) {
+        colliderOffset = offset;
+        return *this;
+    }
+    PlayerSetup& Gravity(float scale) {
+        gravityScale = scale;
+        return *this;
+    }
+    PlayerSetup& Rays(int count) {
+        groundRaycasts = count;
+        return *this;
+    }
 };
 
 // Writes the player body's horizontal velocity in every physics step, after the player's own physics step.

@@ -2,13 +2,13 @@
 
 #include "camera/CameraBehaviour.h"
 
-#include "engine/save/PreferenceStore.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputNames.h"
+#include "engine/save/PreferenceStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -38,11 +38,19 @@ void PressKey(Engine& engine, const char* name) {
 
 TEST(UserInterfaceTest, FormatsTimesAsMinutesSecondsAndSixtieths) {
     const std::pair<float, const char*> cases[] = {
-        {0.0f, "00:00"},      {0.5f, "00:30"},         {5.25f, "05:15"},      {14.4f, "14:24"},
-        {59.5f, "59:30"},     {60.0f, "1:00:00"},      {65.5f, "1:05:30"},    {125.75f, "2:05:45"},
-        {600.0f, "10:00:00"}, {3600.0f, "60:00:00"},
+        {0.0f, "00:00"},
+        {0.5f, "00:30"},
+        {5.25f, "05:15"},
+        {14.4f, "14:24"},
+        {59.5f, "59:30"},
+        {60.0f, "1:00:00"},
+        {65.5f, "1:05:30"},
+        {125.75f, "2:05:45"},
+        {600.0f, "10:00:00"},
+        {3600.0f, "60:00:00"},
         // Sixtieths come from the decimal fraction: 0.35 s is 21 sixtieths, not 20.
-        {0.35f, "00:21"},     {9.3f, "09:18"},
+        {0.35f, "00:21"},
+        {9.3f, "09:18"},
     };
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(UserInterface::FormatValueToTime(seconds), text) << seconds;

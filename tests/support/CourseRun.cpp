@@ -14,8 +14,8 @@ namespace leapling {
 nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
                          const std::vector<std::string>& tracked) {
     // One file per scene and length, so runs of different tests never share one.
-    const std::filesystem::path report = std::filesystem::temp_directory_path() /
-                                         ("leapling-" + scene + "-" + std::to_string(frames) + "-report.json");
+    const std::filesystem::path report =
+        std::filesystem::temp_directory_path() / ("leapling-" + scene + "-" + std::to_string(frames) + "-report.json");
     HeadlessOptions options;
     options.scene = scene;
     options.inputFile = std::string(LEAPLING_TEST_FIXTURES) + "/courses/" + script;

@@ -1,8 +1,8 @@
 #include "support/GameTestEngine.h"
 
-#include "engine/save/PreferenceStore.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/SceneManager.h"
+#include "engine/save/PreferenceStore.h"
 #include "shell/GameTypes.h"
 #include "support/TestEngine.h"
 

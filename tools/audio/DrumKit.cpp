@@ -13,10 +13,10 @@ namespace {
 
 struct Recipe {
     double seconds;
-    double startHz;     // tone: the pitch at the hit ...
-    double endHz;       // ... falling towards this one
-    double sweepRate;   // how fast the pitch falls, per second
-    double toneDecay;   // per second; 0 = no tone
+    double startHz;      // tone: the pitch at the hit ...
+    double endHz;        // ... falling towards this one
+    double sweepRate;    // how fast the pitch falls, per second
+    double toneDecay;    // per second; 0 = no tone
     double noiseCutoff;  // high-pass of the noise, hertz
     double noiseDecay;   // per second; 0 = no noise
     double noiseLevel;
@@ -24,12 +24,9 @@ struct Recipe {
 
 // Kick, snare, closed hat, open hat, tom, crash: in the order of the Cell::Drum bits.
 constexpr Recipe kRecipes[] = {
-    {0.40, 170, 48, 32, 8, 2000, 300, 0.35},
-    {0.28, 220, 180, 20, 22, 1500, 17, 0.75},
-    {0.07, 0, 0, 0, 0, 7000, 70, 0.5},
-    {0.45, 0, 0, 0, 0, 7000, 9, 0.45},
-    {0.45, 150, 95, 14, 9, 1000, 60, 0.15},
-    {1.60, 0, 0, 0, 0, 3500, 2.8, 0.5},
+    {0.40, 170, 48, 32, 8, 2000, 300, 0.35}, {0.28, 220, 180, 20, 22, 1500, 17, 0.75},
+    {0.07, 0, 0, 0, 0, 7000, 70, 0.5},       {0.45, 0, 0, 0, 0, 7000, 9, 0.45},
+    {0.45, 150, 95, 14, 9, 1000, 60, 0.15},  {1.60, 0, 0, 0, 0, 3500, 2.8, 0.5},
 };
 
 std::vector<float> Synthesise(const Recipe& recipe, uint64_t seed, int sampleRate) {

@@ -180,7 +180,8 @@ EffectSource EffectSource::Parse(const std::string& text, const std::string& fil
     source.seed = SeededRandom::SeedOf(text);
     ObjectReader in(root, "", file);
     in.Number("gain", source.gain, 0, 4);
-    in.Array("layers", [&source](ObjectReader& layer) { source.layers.push_back(ReadLayer(layer)); }, true);
+    in.Array(
+        "layers", [&source](ObjectReader& layer) { source.layers.push_back(ReadLayer(layer)); }, true);
     in.Finish();
     return source;
 }

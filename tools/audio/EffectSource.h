@@ -30,7 +30,7 @@ struct EffectLayer {
     double vibratoDepth = 0.0;  // semitones
     double vibratoRate = 0.0;   // hertz
     std::vector<Step> arpeggio;
-    double repeat = 0.0;  // restarts pitch, slide and arpeggio this often; 0 = never
+    double repeat = 0.0;         // restarts pitch, slide and arpeggio this often; 0 = never
     double lowPassCutoff = 0.0;  // 0 = no filter
     double lowPassSweep = 0.0;   // octaves per second
     double lowPassResonance = 0.0;

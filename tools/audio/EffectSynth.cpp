@@ -70,12 +70,17 @@ public:
 
     double Value() const {
         switch (layer_.wave) {
-        // Less its average, so a narrow pulse has no offset to thump in and out with the envelope.
-        case EffectLayer::Wave::Square: return (phase_ < duty_ ? 1.0 : -1.0) - (2.0 * duty_ - 1.0);
-        case EffectLayer::Wave::Saw: return 1.0 - 2.0 * phase_;
-        case EffectLayer::Wave::Sine: return std::sin(2.0 * std::numbers::pi * phase_);
-        case EffectLayer::Wave::Triangle: return phase_ < 0.5 ? 4.0 * phase_ - 1.0 : 3.0 - 4.0 * phase_;
-        case EffectLayer::Wave::Noise: return noise_;
+            // Less its average, so a narrow pulse has no offset to thump in and out with the envelope.
+            case EffectLayer::Wave::Square:
+                return (phase_ < duty_ ? 1.0 : -1.0) - (2.0 * duty_ - 1.0);
+            case EffectLayer::Wave::Saw:
+                return 1.0 - 2.0 * phase_;
+            case EffectLayer::Wave::Sine:
+                return std::sin(2.0 * std::numbers::pi * phase_);
+            case EffectLayer::Wave::Triangle:
+                return phase_ < 0.5 ? 4.0 * phase_ - 1.0 : 3.0 - 4.0 * phase_;
+            case EffectLayer::Wave::Noise:
+                return noise_;
         }
         return 0.0;
     }

@@ -57,12 +57,12 @@ void Levels::RefuseClipping(const std::string& file, const std::string& where, c
 std::string Levels::Describe(bool looping) const {
     const auto decibels = [](double value) { return value > 0 ? 20.0 * std::log10(value) : -200.0; };
     char text[160];
-    std::snprintf(text, sizeof(text), "%.3f s, peak %.3f (%.1f dBFS), RMS %.1f dBFS", seconds, peak,
-                  decibels(peak), decibels(rms));
+    std::snprintf(text, sizeof(text), "%.3f s, peak %.3f (%.1f dBFS), RMS %.1f dBFS", seconds, peak, decibels(peak),
+                  decibels(rms));
     std::string line = text;
     if (looping) {
-        std::snprintf(text, sizeof(text), ", seam step %.4f (next to it %.4f on average; largest step %.4f)",
-                      seamStep, nearSeamStep, maxStep);
+        std::snprintf(text, sizeof(text), ", seam step %.4f (next to it %.4f on average; largest step %.4f)", seamStep,
+                      nearSeamStep, maxStep);
         line += text;
     }
     return line;

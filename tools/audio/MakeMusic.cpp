@@ -20,26 +20,26 @@ constexpr double kQuality = 0.0;
 }  // namespace
 
 int main(int argc, char** argv) {
-    return SourceFolder::Run(argc, argv, ".score", ".ogg",
-                             [](const std::string& text, const std::string& file, std::string& report) {
-        const Score score = Score::Parse(text, file);
-        const std::vector<float> samples = ScoreRenderer::Render(score);
-        const std::string remedy = "the \"volume\" or the instruments' volumes";
-        Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate)
-            .RefuseClipping(file, "the mix", remedy);
-        const std::vector<unsigned char> bytes =
-            SoundWriter::EncodeOgg(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate, kQuality,
-                                   static_cast<uint32_t>(score.seed));
-        // Vorbis overshoots a little, so the decoded file is checked too.
-        const Levels written = Levels::MeasureEncoded(bytes);
-        written.RefuseClipping(file, "the encoded mix", remedy);
-        const double expected =
-            static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
-        if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {
-            throw std::runtime_error(file + ": the encoded file is " + std::to_string(written.seconds) +
-                                     " s long instead of " + std::to_string(expected) + " s");
-        }
-        report = written.Describe(score.loops);
-        return bytes;
-    });
+    return SourceFolder::Run(
+        argc, argv, ".score", ".ogg", [](const std::string& text, const std::string& file, std::string& report) {
+            const Score score = Score::Parse(text, file);
+            const std::vector<float> samples = ScoreRenderer::Render(score);
+            const std::string remedy = "the \"volume\" or the instruments' volumes";
+            Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate)
+                .RefuseClipping(file, "the mix", remedy);
+            const std::vector<unsigned char> bytes =
+                SoundWriter::EncodeOgg(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate, kQuality,
+                                       static_cast<uint32_t>(score.seed));
+            // Vorbis overshoots a little, so the decoded file is checked too.
+            const Levels written = Levels::MeasureEncoded(bytes);
+            written.RefuseClipping(file, "the encoded mix", remedy);
+            const double expected =
+                static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
+            if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {
+                throw std::runtime_error(file + ": the encoded file is " + std::to_string(written.seconds) +
+                                         " s long instead of " + std::to_string(expected) + " s");
+            }
+            report = written.Describe(score.loops);
+            return bytes;
+        });
 }

@@ -9,13 +9,13 @@
 using namespace leapling::audio;
 
 int main(int argc, char** argv) {
-    return SourceFolder::Run(argc, argv, ".json", ".wav",
-                             [](const std::string& text, const std::string& file, std::string& report) {
-        const std::vector<float> samples = EffectSynth::Render(EffectSource::Parse(text, file));
-        Levels::Measure(samples, 1, EffectSynth::kSampleRate)
-            .RefuseClipping(file, "gain", "the gain or the layers' volumes");
-        const std::vector<unsigned char> bytes = SoundWriter::EncodeWav(samples, 1, EffectSynth::kSampleRate);
-        report = Levels::MeasureEncoded(bytes).Describe(false);
-        return bytes;
-    });
+    return SourceFolder::Run(
+        argc, argv, ".json", ".wav", [](const std::string& text, const std::string& file, std::string& report) {
+            const std::vector<float> samples = EffectSynth::Render(EffectSource::Parse(text, file));
+            Levels::Measure(samples, 1, EffectSynth::kSampleRate)
+                .RefuseClipping(file, "gain", "the gain or the layers' volumes");
+            const std::vector<unsigned char> bytes = SoundWriter::EncodeWav(samples, 1, EffectSynth::kSampleRate);
+            report = Levels::MeasureEncoded(bytes).Describe(false);
+            return bytes;
+        });
 }

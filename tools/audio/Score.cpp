@@ -12,8 +12,10 @@
 namespace leapling::audio {
 namespace {
 
-const std::map<std::string, Channel> kChannels = {{"pulse1", Channel::Pulse1},     {"pulse2", Channel::Pulse2},
-                                                  {"triangle", Channel::Triangle}, {"noise", Channel::Noise},
+const std::map<std::string, Channel> kChannels = {{"pulse1", Channel::Pulse1},
+                                                  {"pulse2", Channel::Pulse2},
+                                                  {"triangle", Channel::Triangle},
+                                                  {"noise", Channel::Noise},
                                                   {"drums", Channel::Drums}};
 const std::map<std::string, Instrument::Kind> kKinds = {{"pulse", Instrument::Kind::Pulse},
                                                         {"triangle", Instrument::Kind::Triangle},
@@ -24,11 +26,15 @@ const std::map<char, Cell::Drum> kDrums = {{'k', Cell::Kick},    {'s', Cell::Sna
 
 Instrument::Kind KindOf(Channel channel) {
     switch (channel) {
-    case Channel::Pulse1:
-    case Channel::Pulse2: return Instrument::Kind::Pulse;
-    case Channel::Triangle: return Instrument::Kind::Triangle;
-    case Channel::Noise: return Instrument::Kind::Noise;
-    case Channel::Drums: return Instrument::Kind::Drums;
+        case Channel::Pulse1:
+        case Channel::Pulse2:
+            return Instrument::Kind::Pulse;
+        case Channel::Triangle:
+            return Instrument::Kind::Triangle;
+        case Channel::Noise:
+            return Instrument::Kind::Noise;
+        case Channel::Drums:
+            return Instrument::Kind::Drums;
     }
     return Instrument::Kind::Pulse;
 }
@@ -80,8 +86,9 @@ private:
             Arguments(tokens, 1);
             // The game repeats a track's whole file, so the only loop point a file can have is its start.
             if (Whole(tokens[1], 0, 1e6) != 0) {
-                Fail("the game repeats the whole file, so a track can only loop to order 0; leave out the orders "
-                     "before the loop point");
+                Fail(
+                    "the game repeats the whole file, so a track can only loop to order 0; leave out the orders "
+                    "before the loop point");
             }
             score_.loops = true;
         } else if (word == "instrument") {
@@ -123,7 +130,8 @@ private:
             {"vibratoRate", [&](const std::string& v) { instrument.vibratoRate = Number(v, 0, 50); }},
             {"vibratoDelay", [&](const std::string& v) { instrument.vibratoDelay = Number(v, 0, 10); }},
             {"echo", [&](const std::string& v) { instrument.echo = Number(v, 0, 1); }},
-            {"mode", [&](const std::string& v) {
+            {"mode",
+             [&](const std::string& v) {
                  if (v != "long" && v != "short") Fail("\"mode\" must be long or short, not '" + v + "'");
                  instrument.shortNoise = v == "short";
              }},

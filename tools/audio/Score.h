@@ -16,16 +16,16 @@ struct Instrument {
     std::string name;
     Kind kind = Kind::Pulse;
     double volume = 0.5;
-    double attack = 0.002;  // seconds
-    double decay = 0.1;     // seconds, down to the sustain level
-    double sustain = 1.0;   // level held while the note lasts
-    double release = 0.05;  // seconds, after a note-off
-    double duty = 0.5;      // pulse only
+    double attack = 0.002;      // seconds
+    double decay = 0.1;         // seconds, down to the sustain level
+    double sustain = 1.0;       // level held while the note lasts
+    double release = 0.05;      // seconds, after a note-off
+    double duty = 0.5;          // pulse only
     double vibratoDepth = 0.0;  // semitones
     double vibratoRate = 5.0;   // hertz
     double vibratoDelay = 0.2;  // seconds into the note
-    double echo = 0.0;  // share sent to the score's echo
-    bool shortNoise = false;  // noise only: the metallic short loop instead of hiss
+    double echo = 0.0;          // share sent to the score's echo
+    bool shortNoise = false;    // noise only: the metallic short loop instead of hiss
 };
 
 enum class Channel { Pulse1, Pulse2, Triangle, Noise, Drums };
@@ -50,16 +50,16 @@ struct Pattern {
 };
 
 struct Score {
-    double tempo = 0;     // beats per minute
+    double tempo = 0;  // beats per minute
     int rowsPerBeat = 4;
     double volume = 1.0;  // of the whole mix
     double echoRows = 0;  // 0 = no echo
     double echoFeedback = 0.3;
-    bool loops = false;   // false: plays once and rings out
+    bool loops = false;  // false: plays once and rings out
     std::vector<Instrument> instruments;
     std::vector<Pattern> patterns;
     std::vector<size_t> order;  // indices into `patterns`
-    uint64_t seed = 0;  // from the file's text
+    uint64_t seed = 0;          // from the file's text
 
     size_t Rows() const;
     double SecondsPerRow() const { return 60.0 / (tempo * rowsPerBeat); }

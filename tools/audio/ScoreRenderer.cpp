@@ -79,26 +79,27 @@ void RenderNote(const Note& note, uint64_t seed, Mix& mix) {
         const double hz = baseHz * std::exp2(vibrato / 12.0);
         double value = 0;
         switch (in.kind) {
-        case Instrument::Kind::Pulse: {
-            const double step = hz / kRate;
-            value = (phase < in.duty ? 1.0 : -1.0) + PolyBlep(phase, step) -
+            case Instrument::Kind::Pulse: {
+                const double step = hz / kRate;
+                value = (phase < in.duty ? 1.0 : -1.0) + PolyBlep(phase, step) -
                     PolyBlep(std::fmod(phase + 1.0 - in.duty, 1.0), step);
-            value -= 2.0 * in.duty - 1.0;  // no DC, so notes starting and stopping do not thump
-            phase += step;
-            break;
-        }
-        case Instrument::Kind::Triangle:
-            value = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
-            phase += hz / kRate;
-            break;
-        case Instrument::Kind::Noise:
-            value = (shift & 1u) ? 1.0 : -1.0;
-            for (phase += hz * 8.0 / kRate; phase >= 1.0; phase -= 1.0) {
-                const uint32_t feedback = (shift ^ (shift >> tap)) & 1u;
-                shift = (shift >> 1) | (feedback << 14);
+                value -= 2.0 * in.duty - 1.0;  // no DC, so notes starting and stopping do not thump
+                phase += step;
+                break;
             }
-            break;
-        case Instrument::Kind::Drums: break;
+            case Instrument::Kind::Triangle:
+                value = phase < 0.5 ? 4.0 * phase - 1.0 : 3.0 - 4.0 * phase;
+                phase += hz / kRate;
+                break;
+            case Instrument::Kind::Noise:
+                value = (shift & 1u) ? 1.0 : -1.0;
+                for (phase += hz * 8.0 / kRate; phase >= 1.0; phase -= 1.0) {
+                    const uint32_t feedback = (shift ^ (shift >> tap)) & 1u;
+                    shift = (shift >> 1) | (feedback << 14);
+                }
+                break;
+            case Instrument::Kind::Drums:
+                break;
         }
         if (in.kind != Instrument::Kind::Noise) phase -= std::floor(phase);
         mix.Add(note.start + i, value * envelope * in.volume, in);

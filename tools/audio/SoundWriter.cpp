@@ -28,8 +28,8 @@ struct MemoryFile {
         io.seek = [](sf_count_t offset, int whence, void* data) {
             MemoryFile& file = Of(data);
             const sf_count_t base = whence == SEEK_SET ? 0
-                                    : whence == SEEK_CUR ? file.position
-                                                         : static_cast<sf_count_t>(file.bytes.size());
+                : whence == SEEK_CUR                   ? file.position
+                                                       : static_cast<sf_count_t>(file.bytes.size());
             file.position = std::max<sf_count_t>(0, base + offset);
             return file.position;
         };
@@ -94,8 +94,7 @@ std::vector<unsigned char> Encode(const std::vector<float>& interleaved, int cha
 
 }  // namespace
 
-std::vector<unsigned char> SoundWriter::EncodeWav(const std::vector<float>& interleaved, int channels,
-                                                  int sampleRate) {
+std::vector<unsigned char> SoundWriter::EncodeWav(const std::vector<float>& interleaved, int channels, int sampleRate) {
     return Encode(interleaved, channels, sampleRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16, nullptr);
 }
 

@@ -45,11 +45,13 @@ void Fill(Picture& sheet, int x0, int y0, int w, int h, Rgba color) {
 void DrawText(Picture& sheet, int x, int y, std::string_view text) {
     for (char c : text) {
         const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        const auto glyph = std::find_if(kGlyphs.begin(), kGlyphs.end(), [&](const Glyph& g) { return g.letter == upper; });
+        const auto glyph =
+            std::find_if(kGlyphs.begin(), kGlyphs.end(), [&](const Glyph& g) { return g.letter == upper; });
         if (glyph != kGlyphs.end()) {
             for (int i = 0; i < 15; ++i) {
                 if (glyph->rows[i] == '#')
-                    Fill(sheet, x + (i % 3) * kLetterScale, y + (i / 3) * kLetterScale, kLetterScale, kLetterScale, kInk);
+                    Fill(sheet, x + (i % 3) * kLetterScale, y + (i / 3) * kLetterScale, kLetterScale, kLetterScale,
+                         kInk);
             }
         }
         x += 4 * kLetterScale;

@@ -19,9 +19,9 @@ std::optional<Rgba> ParseHexColor(const std::string& text) {
         for (size_t j = i; j < i + 2; ++j) {
             const char c = text[j];
             const int digit = c >= '0' && c <= '9' ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
+                : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+                                                   : -1;
             if (digit < 0) return std::nullopt;
             value = value * 16 + static_cast<unsigned>(digit);
         }
@@ -32,9 +32,7 @@ std::optional<Rgba> ParseHexColor(const std::string& text) {
 
 }  // namespace
 
-Palette Palette::Load(const std::filesystem::path& file) {
-    return Parse(ReadTextFile(file), file.string());
-}
+Palette Palette::Load(const std::filesystem::path& file) { return Parse(ReadTextFile(file), file.string()); }
 
 Palette Palette::Parse(const std::string& text, const std::string& fileName) {
     Palette palette;

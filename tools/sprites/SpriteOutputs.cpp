@@ -27,10 +27,9 @@ public:
         auto it = pending_.find(name);
         if (it == pending_.end()) throw std::runtime_error("there is no source named '" + name + "'");
         if (!inProgress_.insert(name).second) throw std::runtime_error("'" + name + "' is drawn from itself");
-        SpriteSource source = SpriteSource::Parse(it->second.text, it->second.file.string(), name, palette_,
-                                                  [this](const std::string& other) -> const SpriteSource& {
-                                                      return Get(other);
-                                                  });
+        SpriteSource source =
+            SpriteSource::Parse(it->second.text, it->second.file.string(), name, palette_,
+                                [this](const std::string& other) -> const SpriteSource& { return Get(other); });
         inProgress_.erase(name);
         index_[name] = sources_.size();
         sources_.push_back(std::move(source));
@@ -73,7 +72,11 @@ std::vector<SpriteSource> LoadSourceFolder(const std::filesystem::path& folder, 
 std::string FrameListJson(const SpriteSource& source) {
     Json frames = Json::array();
     for (const Frame& frame : source.frames) {
-        frames.push_back(Json{{"name", frame.name}, {"x", frame.x}, {"y", frame.y}, {"w", frame.w}, {"h", frame.h},
+        frames.push_back(Json{{"name", frame.name},
+                              {"x", frame.x},
+                              {"y", frame.y},
+                              {"w", frame.w},
+                              {"h", frame.h},
                               {"pivot", Json::array({frame.pivotX, frame.pivotY})}});
     }
     return Json{{"frames", frames}}.dump(2) + "\n";
@@ -116,8 +119,9 @@ std::string TilesetJson(const SpriteSource& source) {
             return -1;
         }();
         tileset["wangsets"] = Json::array({Json{
-            {"colors", Json::array({Json{{"color", "#ff808080"}, {"name", source.tileset->terrain},
-                                         {"probability", 1}, {"tile", fullTile}}})},
+            {"colors",
+             Json::array({Json{
+                 {"color", "#ff808080"}, {"name", source.tileset->terrain}, {"probability", 1}, {"tile", fullTile}}})},
             {"name", source.tileset->terrain},
             {"tile", fullTile},
             {"type", "corner"},

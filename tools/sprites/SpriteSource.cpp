@@ -152,7 +152,8 @@ private:
             for (size_t i = 1; i < words.size(); ++i) {
                 const auto dash = words[i].find('-');
                 const int first = reader_.Int(line_, words[i].substr(0, dash), 0);
-                const int last = dash == std::string::npos ? first : reader_.Int(line_, words[i].substr(dash + 1), first);
+                const int last =
+                    dash == std::string::npos ? first : reader_.Int(line_, words[i].substr(dash + 1), first);
                 for (int tile = first; tile <= last; ++tile) Tileset("passable").passable.insert(tile);
             }
         } else if (key == "terrain") {
@@ -181,8 +182,10 @@ private:
             }
             swapLine_ = line_;
         } else {
-            reader_.Fail(line_, "unknown line '" + key + "' (size, pivot, frames, frame, tileset, passable, terrain, "
-                                "from, swap, grid)");
+            reader_.Fail(line_,
+                         "unknown line '" + key +
+                             "' (size, pivot, frames, frame, tileset, passable, terrain, "
+                             "from, swap, grid)");
         }
     }
 
@@ -218,14 +221,16 @@ private:
         for (int y = 0; y < height_; ++y) {
             std::string& row = source_.rows[y];
             if (static_cast<int>(row.size()) != width_)
-                reader_.Fail(rowLines_[y], "this row is " + std::to_string(row.size()) + " pixels wide, the first row " +
-                                               std::to_string(width_));
+                reader_.Fail(rowLines_[y],
+                             "this row is " + std::to_string(row.size()) + " pixels wide, the first row " +
+                                 std::to_string(width_));
             for (int x = 0; x < width_; ++x) {
                 if (auto swap = swaps_.find(row[x]); swap != swaps_.end()) row[x] = swap->second;
                 const auto color = palette.Find(row[x]);
                 if (!color)
-                    reader_.Fail(rowLines_[y], std::string("column ") + std::to_string(x + 1) + ": the letter '" +
-                                                   row[x] + "' is not in the palette");
+                    reader_.Fail(rowLines_[y],
+                                 std::string("column ") + std::to_string(x + 1) + ": the letter '" + row[x] +
+                                     "' is not in the palette");
                 source_.picture.Set(x, y, *color);
             }
         }
@@ -240,37 +245,39 @@ private:
         }
         const int w = source_.frameWidth, h = source_.frameHeight;
         if (width_ % w != 0 || height_ % h != 0)
-            reader_.Fail(rowLines_.front(), "the grid is " + std::to_string(width_) + "x" + std::to_string(height_) +
-                                                ", not a whole number of " + std::to_string(w) + "x" +
-                                                std::to_string(h) + " frames");
+            reader_.Fail(rowLines_.front(),
+                         "the grid is " + std::to_string(width_) + "x" + std::to_string(height_) +
+                             ", not a whole number of " + std::to_string(w) + "x" + std::to_string(h) + " frames");
         const int columns = width_ / w;
         const int cells = columns * (height_ / h);
         if (frameNames_.empty() && source_.tileset) {
             for (int i = 0; i < cells; ++i) frameNames_.push_back("Tile" + std::to_string(i));
         }
         if (static_cast<int>(frameNames_.size()) != cells)
-            reader_.Fail(framesLine_ ? framesLine_ : rowLines_.front(),
-                         std::to_string(frameNames_.size()) + " frame names for a grid of " + std::to_string(cells) +
-                             " frames");
+            reader_.Fail(
+                framesLine_ ? framesLine_ : rowLines_.front(),
+                std::to_string(frameNames_.size()) + " frame names for a grid of " + std::to_string(cells) + " frames");
         for (int i = 0; i < cells; ++i)
-            source_.frames.push_back({frameNames_[i], (i % columns) * w, (i / columns) * h, w, h, pivot_[0], pivot_[1]});
+            source_.frames.push_back(
+                {frameNames_[i], (i % columns) * w, (i / columns) * h, w, h, pivot_[0], pivot_[1]});
     }
 
     void Check() const {
         if (source_.tileset) {
             for (const auto& [tile, corners] : source_.tileset->terrainCorners) {
                 if (tile >= static_cast<int>(source_.frames.size()))
-                    reader_.Fail(line_, "the terrain names tile " + std::to_string(tile) + " of " +
-                                            std::to_string(source_.frames.size()));
+                    reader_.Fail(line_,
+                                 "the terrain names tile " + std::to_string(tile) + " of " +
+                                     std::to_string(source_.frames.size()));
             }
         }
         std::set<std::string> seen;
         for (const Frame& frame : source_.frames) {
             if (frame.x + frame.w > width_ || frame.y + frame.h > height_)
-                reader_.Fail(framesLine_, "the frame '" + frame.name + "' reaches outside the " +
-                                              std::to_string(width_) + "x" + std::to_string(height_) + " grid");
-            if (!seen.insert(frame.name).second)
-                reader_.Fail(framesLine_, "two frames are named '" + frame.name + "'");
+                reader_.Fail(framesLine_,
+                             "the frame '" + frame.name + "' reaches outside the " + std::to_string(width_) + "x" +
+                                 std::to_string(height_) + " grid");
+            if (!seen.insert(frame.name).second) reader_.Fail(framesLine_, "two frames are named '" + frame.name + "'");
         }
     }
 

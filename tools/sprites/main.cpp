@@ -43,8 +43,8 @@ int Run(const std::map<std::string, std::string>& options) {
 int main(int argc, char** argv) {
     std::map<std::string, std::string> options;
     for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    const bool complete = argc % 2 == 1 && options.count("--palette") && options.count("--sources") &&
-                          options.count("--out");
+    const bool complete =
+        argc % 2 == 1 && options.count("--palette") && options.count("--sources") && options.count("--out");
     if (!complete) {
         std::cerr << "usage: leapling_sprites --palette FILE --sources DIR --out DIR [--contact-sheet FILE]\n";
         return 2;

@@ -1,10 +1,10 @@
 #include "engine/animation/AnimationSystem.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/content/SceneManager.h"
-#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 

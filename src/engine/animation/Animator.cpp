@@ -1,7 +1,7 @@
 #include "engine/animation/Animator.h"
 
-#include "engine/core/Engine.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Engine.h"
 
 #include <cmath>
 #include <utility>
@@ -176,10 +176,18 @@ void Animator::Apply(const AnimationClip& clip, float time) {
         const AnimatedValue value = binding.track->Sample(local);
         Transform& transform = object->GetTransform();
         switch (binding.track->target) {
-            case AnimationTrack::Target::Active: object->SetActive(std::get<bool>(value)); break;
-            case AnimationTrack::Target::LocalPosition: transform.SetLocalPosition(std::get<Vector3>(value)); break;
-            case AnimationTrack::Target::LocalScale: transform.SetLocalScale(std::get<Vector3>(value)); break;
-            case AnimationTrack::Target::LocalEulerAngles: transform.SetLocalEulerAngles(std::get<Vector3>(value)); break;
+            case AnimationTrack::Target::Active:
+                object->SetActive(std::get<bool>(value));
+                break;
+            case AnimationTrack::Target::LocalPosition:
+                transform.SetLocalPosition(std::get<Vector3>(value));
+                break;
+            case AnimationTrack::Target::LocalScale:
+                transform.SetLocalScale(std::get<Vector3>(value));
+                break;
+            case AnimationTrack::Target::LocalEulerAngles:
+                transform.SetLocalEulerAngles(std::get<Vector3>(value));
+                break;
             case AnimationTrack::Target::Field:
                 if (Component* component = binding.component.Get()) binding.field->animate(*component, value);
                 break;

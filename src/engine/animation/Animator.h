@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/animation/AnimatorController.h"
 
 #include <memory>
 #include <string>

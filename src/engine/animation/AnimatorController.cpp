@@ -1,9 +1,9 @@
 #include "engine/animation/AnimatorController.h"
 
 #include "engine/content/ContentError.h"
-#include "engine/reflect/FieldCodec.h"
-#include "engine/math/Interpolation.h"
 #include "engine/content/JsonFile.h"
+#include "engine/math/Interpolation.h"
+#include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include <algorithm>
@@ -77,13 +77,41 @@ public:
         NoReferences context;
         try {
             switch (kind) {
-                case Kind::Float: { float v = 0; codec::Read(value, v, context); return v; }
-                case Kind::Int: { int v = 0; codec::Read(value, v, context); return v; }
-                case Kind::Bool: { bool v = false; codec::Read(value, v, context); return v; }
-                case Kind::Color: { Color v; codec::Read(value, v, context); return v; }
-                case Kind::Vector2: { Vector2 v; codec::Read(value, v, context); return v; }
-                case Kind::Vector3: { Vector3 v; codec::Read(value, v, context); return v; }
-                case Kind::Sprite: { Sprite v; codec::Read(value, v, context); return v; }
+                case Kind::Float: {
+                    float v = 0;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Int: {
+                    int v = 0;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Bool: {
+                    bool v = false;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Color: {
+                    Color v;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Vector2: {
+                    Vector2 v;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Vector3: {
+                    Vector3 v;
+                    codec::Read(value, v, context);
+                    return v;
+                }
+                case Kind::Sprite: {
+                    Sprite v;
+                    codec::Read(value, v, context);
+                    return v;
+                }
             }
         } catch (const FieldError& error) {
             Fail(where, error.what());
@@ -128,8 +156,9 @@ public:
     Kind FieldKind(AnimationTrack& track, const std::string& where) const {
         const size_t dot = track.property.find('.');
         if (dot == std::string::npos) {
-            Fail(where, "property \"" + track.property +
-                            "\" is not active, localPosition, localScale, localEulerAngles or Component.field");
+            Fail(where,
+                 "property \"" + track.property +
+                     "\" is not active, localPosition, localScale, localEulerAngles or Component.field");
         }
         track.componentType = track.property.substr(0, dot);
         track.fieldName = track.property.substr(dot + 1);
@@ -185,8 +214,8 @@ int IndexByName(const std::vector<T>& items, std::string_view name) {
 }  // namespace
 
 AnimatedValue AnimationTrack::Sample(float time) const {
-    auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const AnimationKey& key) { return t < key.time; });
+    auto after =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
     if (after == keys.begin()) return keys.front().value;
     if (after == keys.end() || step) return std::prev(after)->value;
     const AnimationKey& a = *std::prev(after);
@@ -231,7 +260,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
         AnimatorParameter parameter;
         parameter.name = reader.String(node, "name", "parameters");
         const std::string type = reader.String(node, "type", "parameter '" + parameter.name + "'");
-        if (type != "bool" && type != "trigger") reader.Fail("parameter '" + parameter.name + "'", "type is bool or trigger");
+        if (type != "bool" && type != "trigger")
+            reader.Fail("parameter '" + parameter.name + "'", "type is bool or trigger");
         parameter.kind = type == "bool" ? AnimatorParameter::Kind::Bool : AnimatorParameter::Kind::Trigger;
         parameter.initial = reader.Bool(node, "default", "parameter '" + parameter.name + "'", false);
         if (controller->FindParameter(parameter.name) >= 0) reader.Fail("parameters", "two named " + parameter.name);
@@ -275,7 +305,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             transition.to = IndexByName(layer.states, to);
             if (transition.from == -1 && from != "Any") reader.Fail(label, "no state named " + from);
             if (transition.to < 0) reader.Fail(label, "no state named " + to);
-            if (transitionNode.contains("exitTime")) transition.exitTime = reader.Number(transitionNode, "exitTime", label, 0);
+            if (transitionNode.contains("exitTime"))
+                transition.exitTime = reader.Number(transitionNode, "exitTime", label, 0);
             transition.toSelf = reader.Bool(transitionNode, "toSelf", label, false);
             for (const Json& conditionNode : reader.Array(transitionNode, "conditions", label)) {
                 reader.RequireKeys(conditionNode, label, {"parameter", "value"});
@@ -283,9 +314,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
                 const std::string parameter = reader.String(conditionNode, "parameter", label);
                 condition.parameter = controller->FindParameter(parameter);
                 if (condition.parameter < 0) reader.Fail(label, "no parameter named " + parameter);
-                const bool isTrigger =
-                    controller->parameters[static_cast<size_t>(condition.parameter)].kind == AnimatorParameter::Kind::Trigger;
-                if (isTrigger && conditionNode.contains("value")) reader.Fail(label, "a trigger condition takes no value");
+                const bool isTrigger = controller->parameters[static_cast<size_t>(condition.parameter)].kind ==
+                    AnimatorParameter::Kind::Trigger;
+                if (isTrigger && conditionNode.contains("value"))
+                    reader.Fail(label, "a trigger condition takes no value");
                 condition.expected = reader.Bool(conditionNode, "value", label, true);
                 transition.conditions.push_back(condition);
             }

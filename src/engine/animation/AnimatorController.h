@@ -98,10 +98,8 @@ public:
     int FindParameter(std::string_view parameterName) const;
 
     // Throws ContentError naming the file, the clip or state, and the key.
-    static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file,
-                                                          const TypeRegistry& types);
-    static std::shared_ptr<const AnimatorController> Parse(const std::string& text,
-                                                           const std::filesystem::path& file,
+    static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file, const TypeRegistry& types);
+    static std::shared_ptr<const AnimatorController> Parse(const std::string& text, const std::filesystem::path& file,
                                                            const TypeRegistry& types);
 };
 

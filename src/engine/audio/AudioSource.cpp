@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 
 namespace leapling {
 

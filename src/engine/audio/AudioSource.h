@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/audio/AudioDevice.h"
 
 #include <memory>
 

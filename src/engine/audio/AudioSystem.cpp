@@ -1,13 +1,13 @@
 #include "engine/audio/AudioSystem.h"
 
-#include "engine/content/ContentError.h"
-#include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <array>
@@ -26,9 +26,8 @@ bool StaysInClipFolders(std::string_view name) {
     if (name.empty() || name.find('\\') != std::string_view::npos) return false;
     const std::filesystem::path path(name);
     if (path.has_root_path()) return false;
-    return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) {
-        return part.empty() || part == "." || part == "..";
-    });
+    return std::none_of(path.begin(), path.end(),
+                        [](const std::filesystem::path& part) { return part.empty() || part == "." || part == ".."; });
 }
 
 std::unique_ptr<AudioDevice> OpenDevice(Engine& engine, const AudioDeviceOpener& open) {
@@ -62,8 +61,7 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
             std::error_code error;
             if (!std::filesystem::is_regular_file(file, error)) continue;
             const DecodedSound sound = SoundFile::Decode(file);
-            auto clip = std::make_shared<const AudioClip>(std::string(name), sound,
-                                                          device_->CreateBuffer(sound, name));
+            auto clip = std::make_shared<const AudioClip>(std::string(name), sound, device_->CreateBuffer(sound, name));
             return clips_.emplace(std::string(name), std::move(clip)).first->second;
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Ref.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Ref.h"
 
 #include <map>
 #include <memory>

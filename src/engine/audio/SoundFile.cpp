@@ -22,8 +22,8 @@ DecodedSound SoundFile::Decode(const std::filesystem::path& file) {
     std::unique_ptr<SNDFILE, SndfileCloser> handle(sf_open(file.c_str(), SFM_READ, &info));
     if (!handle) throw ContentError(name, "", "", std::string("cannot decode the sound: ") + sf_strerror(nullptr));
     if (info.channels < 1 || info.channels > 2) {
-        throw ContentError(name, "", "", "has " + std::to_string(info.channels) +
-                                             " channels; sounds must be mono or stereo");
+        throw ContentError(name, "", "",
+                           "has " + std::to_string(info.channels) + " channels; sounds must be mono or stereo");
     }
     if (info.samplerate <= 0) throw ContentError(name, "", "", "has no sample rate");
 

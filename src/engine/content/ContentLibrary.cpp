@@ -1,11 +1,11 @@
 #include "engine/content/ContentLibrary.h"
 
 #include "engine/content/ContentError.h"
-#include "engine/core/Engine.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TiledMapLoader.h"
+#include "engine/core/Engine.h"
 
 namespace leapling {
 namespace {
@@ -19,7 +19,8 @@ bool IsPlainContentName(std::string_view name) {
     size_t start = 0;
     while (start <= name.size()) {
         const size_t slash = name.find('/', start);
-        const std::string_view segment = name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
+        const std::string_view segment =
+            name.substr(start, slash == std::string_view::npos ? name.npos : slash - start);
         if (segment.empty() || segment == "." || segment == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;

@@ -52,8 +52,8 @@ std::string ReadTextFile(const std::filesystem::path& path) {
 
 nlohmann::json ParseJsonText(const std::string& text, const std::string& fileLabel) {
     if (NestsTooDeep(text)) {
-        throw ContentError(fileLabel, "", "", "malformed JSON: nested more than " + std::to_string(kMaxNesting) +
-                                                  " levels deep");
+        throw ContentError(fileLabel, "", "",
+                           "malformed JSON: nested more than " + std::to_string(kMaxNesting) + " levels deep");
     }
     try {
         return nlohmann::json::parse(text);
@@ -72,19 +72,25 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
 
 std::string DescribeJson(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return std::string("boolean ") + (value.get<bool>() ? "true" : "false");
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return std::string("boolean ") + (value.get<bool>() ? "true" : "false");
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "number " + value.dump();
+        case nlohmann::json::value_t::number_float:
+            return "number " + value.dump();
         case nlohmann::json::value_t::string: {
             std::string text = value.dump();
             if (text.size() > 40) text = text.substr(0, 37) + "...\"";
             return "string " + text;
         }
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 

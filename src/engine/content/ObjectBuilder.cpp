@@ -1,11 +1,11 @@
 #include "engine/content/ObjectBuilder.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/Prefab.h"
-#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 
 namespace leapling {
 namespace {
@@ -15,7 +15,7 @@ using Json = nlohmann::json;
 Vector3 ReadVector(const Json& value, const Vector3& fallback, const std::string& file, const std::string& label,
                    const std::string& key) {
     const bool numbers = value.is_array() && (value.size() == 2 || value.size() == 3) &&
-                         std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
+        std::all_of(value.begin(), value.end(), [](const Json& v) { return v.is_number(); });
     if (!numbers) throw ContentError(file, label, key, "expected [x, y] or [x, y, z], got " + DescribeJson(value));
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : fallback.z};
 }
@@ -105,8 +105,8 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
             object.SetTag(value.get<std::string>());
         } else if (key == "layer") {
             const int layer = value.is_string() ? project.LayerIndex(value.get<std::string>())
-                              : codec::IsInt(value)       ? value.get<int>()
-                                                          : -1;
+                : codec::IsInt(value)           ? value.get<int>()
+                                                : -1;
             if (layer < 0 || layer >= ProjectSettings::kLayerCount) {
                 throw ContentError(file, label, key, DescribeJson(value) + " is not a layer of assets/project.json");
             }

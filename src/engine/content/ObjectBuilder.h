@@ -50,7 +50,7 @@ private:
         Component* component = nullptr;
         const FieldInfo* field = nullptr;  // nullptr: the component's enabled flag
         const nlohmann::json* value = nullptr;
-        SceneObject* scope = nullptr;       // root of the prefab instance that path references start from
+        SceneObject* scope = nullptr;  // root of the prefab instance that path references start from
         std::string file;
         std::string objectLabel;
         std::string fieldLabel;

@@ -75,9 +75,7 @@ bool ProjectSettings::LayersCollide(int layerA, int layerB) const {
 }
 
 void ProjectSettings::SetLayersCollide(int layerA, int layerB, bool collide) {
-    auto set = [collide](uint32_t& bits, int layer) {
-        bits = collide ? bits & ~(1u << layer) : bits | (1u << layer);
-    };
+    auto set = [collide](uint32_t& bits, int layer) { bits = collide ? bits & ~(1u << layer) : bits | (1u << layer); };
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerA)), layerB);
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerB)), layerA);
 }

@@ -1,9 +1,9 @@
 #include "engine/content/SceneManager.h"
 
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/TiledMapLoader.h"
+#include "engine/core/Engine.h"
 
 namespace leapling {
 

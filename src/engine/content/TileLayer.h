@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector2.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,14 +2,14 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/core/Engine.h"
-#include "engine/reflect/FieldCodec.h"
 #include "engine/content/JsonFile.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TileLayer.h"
-#include "engine/physics/TilemapCollider2D.h"
 #include "engine/content/Tileset.h"
+#include "engine/core/Engine.h"
+#include "engine/physics/TilemapCollider2D.h"
+#include "engine/reflect/FieldCodec.h"
 
 #include <cmath>
 #include <limits>
@@ -43,8 +43,9 @@ public:
             int max = std::numeric_limits<int>::max()) const {
         const Json& value = Member(node, key, where);
         if (!value.is_number_integer() || value.get<int64_t>() < min || value.get<int64_t>() > max) {
-            Fail(where, std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) +
-                            ", got " + DescribeJson(value));
+            Fail(where,
+                 std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) + ", got " +
+                     DescribeJson(value));
         }
         return static_cast<int>(value.get<int64_t>());
     }
@@ -56,7 +57,8 @@ public:
     double Number(const Json& node, const char* key, const std::string& where, double fallback) const {
         if (!node.contains(key)) return fallback;
         const Json& value = node[key];
-        if (!value.is_number()) Fail(where, std::string("\"") + key + "\" must be a number, got " + DescribeJson(value));
+        if (!value.is_number())
+            Fail(where, std::string("\"") + key + "\" must be a number, got " + DescribeJson(value));
         const double number = value.get<double>();
         if (!std::isfinite(number)) Fail(where, std::string("\"") + key + "\" must be finite");
         return number;
@@ -74,7 +76,8 @@ public:
     std::string String(const Json& node, const char* key, const std::string& where) const {
         if (!node.contains(key)) return {};
         const Json& value = node[key];
-        if (!value.is_string()) Fail(where, std::string("\"") + key + "\" must be a string, got " + DescribeJson(value));
+        if (!value.is_string())
+            Fail(where, std::string("\"") + key + "\" must be a string, got " + DescribeJson(value));
         return value.get<std::string>();
     }
 
@@ -98,7 +101,7 @@ Json PropertyValue(const Json& property, const MapReader& reader, const std::str
 }
 
 struct Properties {
-    std::map<std::string, Json> reserved;          // tag, layer, active
+    std::map<std::string, Json> reserved;              // tag, layer, active
     std::vector<std::pair<std::string, Json>> fields;  // in file order, lists gathered from "name[i]"
 };
 
@@ -190,15 +193,16 @@ std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const MapR
         reader.Fail(where, "tile data must be an array or base64 text");
     }
     if (!reader.String(layer, "compression", where).empty()) {
-        reader.Fail(where, "compressed tile data is not supported; set the map's tile layer format to CSV or "
-                           "uncompressed Base64 in Tiled");
+        reader.Fail(where,
+                    "compressed tile data is not supported; set the map's tile layer format to CSV or "
+                    "uncompressed Base64 in Tiled");
     }
     const std::vector<uint8_t> bytes = DecodeBase64(data.get<std::string>(), reader, where);
     if (bytes.size() != count * 4) reader.Fail(where, "the tile data does not match the layer's width and height");
     gids.resize(count);
     for (size_t i = 0; i < count; ++i) {
         gids[i] = static_cast<uint32_t>(bytes[i * 4]) | static_cast<uint32_t>(bytes[i * 4 + 1]) << 8 |
-                  static_cast<uint32_t>(bytes[i * 4 + 2]) << 16 | static_cast<uint32_t>(bytes[i * 4 + 3]) << 24;
+            static_cast<uint32_t>(bytes[i * 4 + 2]) << 16 | static_cast<uint32_t>(bytes[i * 4 + 3]) << 24;
     }
     return gids;
 }
@@ -338,15 +342,17 @@ private:
         const Vector2 tileSize{static_cast<float>(tileWidth_ / pixelsPerUnit_),
                                static_cast<float>(tileHeight_ / pixelsPerUnit_)};
         // The layer object sits at the bottom-left corner of its own grid.
-        const double bottom = static_cast<double>(height_) * tileHeight_ - y - static_cast<double>(height) * tileHeight_;
+        const double bottom =
+            static_cast<double>(height_) * tileHeight_ - y - static_cast<double>(height) * tileHeight_;
         object.GetTransform().SetLocalPosition(
             {static_cast<float>(x / pixelsPerUnit_), static_cast<float>(bottom / pixelsPerUnit_), 0.0f});
         for (size_t i = 0; i < gids.size(); ++i) {
             const uint32_t gid = gids[i];
             if (gid != 0 && tiles.TilesetOf(gid) == nullptr && !BelongsToTileset(gid)) {
-                reader_.Fail(where, "tile id " + std::to_string(gid & ~TileLayer::kFlipFlags) + " at column " +
-                                        std::to_string(i % static_cast<size_t>(width)) + ", row " +
-                                        std::to_string(i / static_cast<size_t>(width)) + " belongs to no tileset");
+                reader_.Fail(where,
+                             "tile id " + std::to_string(gid & ~TileLayer::kFlipFlags) + " at column " +
+                                 std::to_string(i % static_cast<size_t>(width)) + ", row " +
+                                 std::to_string(i / static_cast<size_t>(width)) + " belongs to no tileset");
             }
         }
         tiles.SetTiles(width, height, tileSize, std::move(gids), tilesets_);
@@ -446,13 +452,15 @@ private:
             const std::string text = value.is_string() ? value.get<std::string>() : std::string();
             if (name == "tag") {
                 if (!project.HasTag(text)) {
-                    throw ContentError(reader_.File(), where, name, DescribeJson(value) + " is not a tag of assets/project.json");
+                    throw ContentError(reader_.File(), where, name,
+                                       DescribeJson(value) + " is not a tag of assets/project.json");
                 }
                 object.SetTag(text);
             } else if (name == "layer") {
                 const int layer = project.LayerIndex(text);
                 if (layer < 0) {
-                    throw ContentError(reader_.File(), where, name, DescribeJson(value) + " is not a layer of assets/project.json");
+                    throw ContentError(reader_.File(), where, name,
+                                       DescribeJson(value) + " is not a layer of assets/project.json");
                 }
                 object.SetLayer(layer);
             } else {

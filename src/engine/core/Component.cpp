@@ -18,9 +18,7 @@ void Component::SetEnabled(bool enabled) {
 
 bool Component::IsActiveAndEnabled() const { return live_; }
 
-bool Component::IsInScene() const {
-    return !destroyed_ && !object_->IsDestroyed() && object_->IsActiveInHierarchy();
-}
+bool Component::IsInScene() const { return !destroyed_ && !object_->IsDestroyed() && object_->IsActiveInHierarchy(); }
 
 void Component::FailMissingComponent(std::string_view needed) const {
     throw ContentError("", object_->Name(), "", Type().name + " needs a " + std::string(needed) + " on its own object");

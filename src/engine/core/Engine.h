@@ -1,18 +1,18 @@
 #pragma once
 
+#include "engine/audio/AudioDevice.h"
+#include "engine/content/ProjectSettings.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/EventLog.h"
-#include "engine/save/PreferenceStore.h"
-#include "engine/content/ProjectSettings.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Random.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/GraphicsSettings.h"
+#include "engine/save/PreferenceStore.h"
 
 #include <filesystem>
 #include <functional>

@@ -54,7 +54,8 @@ bool RoutineScheduler::OwnerCanRun(const Entry& entry) {
 bool RoutineScheduler::IsDue(const Entry& entry) const {
     if (time_.FrameCount() <= entry.waitStartedInFrame) return false;
     switch (entry.wait.kind) {
-        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::NextFrame:
+            return true;
         case RoutineWait::Kind::GameSeconds:
             return time_.GameTime() + kWaitTolerance >= entry.waitStartedAt + entry.wait.seconds;
         case RoutineWait::Kind::RealSeconds:
@@ -75,8 +76,7 @@ void RoutineScheduler::Resume(Entry& entry) {
     }
     // A wait never ends in the frame it began in; one begun before the first frame may end in it.
     entry.waitStartedInFrame = time_.InFrame() ? time_.FrameCount() : time_.FrameCount() - 1;
-    entry.waitStartedAt =
-        promise.wait.kind == RoutineWait::Kind::RealSeconds ? time_.RealTime() : time_.GameTime();
+    entry.waitStartedAt = promise.wait.kind == RoutineWait::Kind::RealSeconds ? time_.RealTime() : time_.GameTime();
     entry.wait = promise.wait;
 }
 
@@ -104,8 +104,8 @@ void RoutineScheduler::RemoveEnded() {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [](const auto& entry) { return !*entry->ended; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !*entry->ended; }));
 }
 
 }  // namespace leapling

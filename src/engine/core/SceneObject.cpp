@@ -1,7 +1,7 @@
 #include "engine/core/SceneObject.h"
 
-#include "engine/core/Engine.h"
 #include "engine/content/ProjectSettings.h"
+#include "engine/core/Engine.h"
 #include "engine/core/World.h"
 
 #include <stdexcept>

@@ -76,8 +76,8 @@ Quaternion Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    localRotation_ = parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized()
-                                        : rotation.Normalized();
+    localRotation_ =
+        parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized() : rotation.Normalized();
 }
 
 Vector3 Transform::LossyScale() const {

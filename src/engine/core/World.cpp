@@ -78,8 +78,8 @@ void World::RefreshActivity(SceneObject& object) {
 }
 
 void World::RefreshLive(Component& component) {
-    const bool live = !component.destroyed_ && component.enabled_ && component.object_->activeInHierarchy_ &&
-                      component.created_;
+    const bool live =
+        !component.destroyed_ && component.enabled_ && component.object_->activeInHierarchy_ && component.created_;
     if (live == component.live_) return;
     component.live_ = live;
     if (live) {

@@ -1,12 +1,12 @@
 #include "engine/headless/HeadlessRunner.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogRelay.h"
-#include "engine/content/SceneManager.h"
 #include "engine/headless/RunReport.h"
-#include "engine/render/Renderer.h"
 #include "engine/input/InputScript.h"
+#include "engine/render/Renderer.h"
 
 #include <cmath>
 #include <fstream>
@@ -33,9 +33,8 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
         setup.assetsRoot = assetsRoot;
         setup.project = ProjectSettings::Load(assetsRoot / "project.json");
         if (!options.prefsFile.empty()) {
-            setup.prefs = std::make_unique<PreferenceStore>(options.prefsFile, [&relay](const std::string& line) {
-                relay(line);
-            });
+            setup.prefs = std::make_unique<PreferenceStore>(options.prefsFile,
+                                                            [&relay](const std::string& line) { relay(line); });
         }
         setup.device = options.device;
         setup.seed = seed;

@@ -1,8 +1,8 @@
 #include "engine/headless/RunReport.h"
 
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/reflect/FieldCodec.h"
-#include "engine/content/SceneManager.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/math/Vector2.h"
 #include "engine/input/ButtonState.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputSettings.h"
 #include "engine/input/VirtualInput.h"
+#include "engine/math/Vector2.h"
 
 #include <algorithm>
 #include <array>

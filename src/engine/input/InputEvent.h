@@ -74,8 +74,7 @@ struct InputEvent {
     }
     static InputEvent PadDisconnected(int pad) { return {.type = InputEventType::PadDisconnected, .pad = pad}; }
     static InputEvent PadButtonChange(int pad, int button, bool down) {
-        return {.type = down ? InputEventType::PadButtonDown : InputEventType::PadButtonUp, .code = button,
-                .pad = pad};
+        return {.type = down ? InputEventType::PadButtonDown : InputEventType::PadButtonUp, .code = button, .pad = pad};
     }
     static InputEvent PadAxisMove(int pad, PadAxis axis, float value) {
         return {.type = InputEventType::PadAxisMoved, .code = static_cast<int>(axis), .pad = pad, .value = value};
@@ -83,9 +82,7 @@ struct InputEvent {
     static InputEvent Touch(InputEventType type, int64_t finger, Vector2 position) {
         return {.type = type, .finger = finger, .position = position};
     }
-    static InputEvent MouseMove(Vector2 position) {
-        return {.type = InputEventType::MouseMoved, .position = position};
-    }
+    static InputEvent MouseMove(Vector2 position) { return {.type = InputEventType::MouseMoved, .position = position}; }
     static InputEvent MouseButton(int button, bool down) {
         return {.type = down ? InputEventType::MouseDown : InputEventType::MouseUp, .code = button};
     }

@@ -176,9 +176,9 @@ private:
             Fail("unknown device \"" + std::string(device) + "\" (key, pad or mouse)");
         }
         InputEvent release = press;
-        release.type = press.type == InputEventType::KeyDown         ? InputEventType::KeyUp
-                       : press.type == InputEventType::PadButtonDown ? InputEventType::PadButtonUp
-                                                                     : InputEventType::MouseUp;
+        release.type = press.type == InputEventType::KeyDown ? InputEventType::KeyUp
+            : press.type == InputEventType::PadButtonDown    ? InputEventType::PadButtonUp
+                                                             : InputEventType::MouseUp;
         if (verb == "down") {
             result.now.push_back(press);
         } else if (verb == "up") {
@@ -379,7 +379,7 @@ std::string InputScript::EventLine(int64_t frame, const InputEvent& event) {
             return at + "up " + pad + " " + InputNames::PadButtonName(event.code);
         case InputEventType::PadAxisMoved:
             return at + "axis " + pad + " " + InputNames::PadAxisName(static_cast<PadAxis>(event.code)) + " " +
-                   FormatNumber(event.value);
+                FormatNumber(event.value);
         case InputEventType::TouchDown:
             return at + "touch " + std::to_string(event.finger) + " down " + PointText(event.position);
         case InputEventType::TouchMoved:

@@ -57,7 +57,8 @@ public:
     }
 
     float Rate(const Json& value, const std::string& key) const {
-        return Number(value, key, [](float v) { return std::isfinite(v) && v > 0.0f; }, "units per second above 0");
+        return Number(
+            value, key, [](float v) { return std::isfinite(v) && v > 0.0f; }, "units per second above 0");
     }
 
     bool Bool(const Json& value, const std::string& key) const {
@@ -100,8 +101,9 @@ public:
             } else if (key == "snap") {
                 axis.snap = Bool(item, at);
             } else {
-                Fail(at, "unknown axis setting (negative, positive, padAxis, dpad, deadZone, sensitivity, gravity, "
-                         "snap)");
+                Fail(at,
+                     "unknown axis setting (negative, positive, padAxis, dpad, deadZone, sensitivity, gravity, "
+                     "snap)");
             }
         }
         return axis;

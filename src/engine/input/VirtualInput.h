@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Vector2.h"
 #include "engine/input/ButtonState.h"
+#include "engine/math/Vector2.h"
 
 #include <map>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/Affine2D.h"
 #include "engine/physics/BodyPose.h"
 #include "engine/physics/Bounds2D.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <cstdint>
 #include <optional>

@@ -25,9 +25,12 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 b2BodyType ToBox2D(BodyType type) {
     switch (type) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
@@ -376,7 +379,8 @@ Vector3 PhysicsWorld::RenderPosition(const Transform& transform) const {
     const Vector3 bodyPosition = body->GetTransform().Position();
     if (bodyPosition != body->pose_.position) return position;
     const float fraction = static_cast<float>(engine_.PhysicsStepFraction());
-    const Vector3 between = body->previousStepPosition_ + (body->pose_.position - body->previousStepPosition_) * fraction;
+    const Vector3 between =
+        body->previousStepPosition_ + (body->pose_.position - body->previousStepPosition_) * fraction;
     return position + (between - bodyPosition);
 }
 
@@ -602,7 +606,7 @@ void PhysicsWorld::DeliverToSide(const Side& side, Call call) {
 
 bool PhysicsWorld::Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const {
     return (hitTriggers || !collider.isTrigger) &&
-           (static_cast<uint32_t>(layerMask) >> collider.GetObject().Layer() & 1u) != 0;
+        (static_cast<uint32_t>(layerMask) >> collider.GetObject().Layer() & 1u) != 0;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,

@@ -65,8 +65,8 @@ public:
     std::optional<RaycastHit> Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask = kAllLayers,
                                       bool hitTriggers = false);
     // Every collider on the ray, nearest first, each once.
-    std::vector<RaycastHit> RaycastAll(Vector2 origin, Vector2 direction, float distance,
-                                       int layerMask = kAllLayers, bool hitTriggers = false);
+    std::vector<RaycastHit> RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask = kAllLayers,
+                                       bool hitTriggers = false);
     // The mask of the named layers of the project; throws std::invalid_argument for an unknown name.
     int LayerMask(std::initializer_list<std::string_view> layerNames) const;
     // The same from a designer field that lists layer names.

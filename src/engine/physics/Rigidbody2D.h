@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/math/Vector2.h"
 #include "engine/physics/BodyPose.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <array>
 #include <string_view>

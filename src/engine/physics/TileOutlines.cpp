@@ -19,15 +19,14 @@ struct Edge {
 std::vector<std::vector<Vector2>> TraceTileOutlines(const std::vector<uint8_t>& solid, int width, int height) {
     auto isSolid = [&](int column, int row) {
         return column >= 0 && row >= 0 && column < width && row < height &&
-               solid[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] != 0;
+            solid[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)] != 0;
     };
     const int stride = width + 1;
     auto vertex = [stride](int x, int y) { return y * stride + x; };
 
     // Each cell side between solid and empty is an edge, directed so that the solid cell is on its left.
     std::vector<Edge> edges;
-    std::vector<std::array<int, 2>> outgoing(static_cast<size_t>(stride) * static_cast<size_t>(height + 1),
-                                             {-1, -1});
+    std::vector<std::array<int, 2>> outgoing(static_cast<size_t>(stride) * static_cast<size_t>(height + 1), {-1, -1});
     auto addEdge = [&](int from, int to, int direction) {
         std::array<int, 2>& slots = outgoing[static_cast<size_t>(from)];
         slots[slots[0] < 0 ? 0 : 1] = static_cast<int>(edges.size());

@@ -62,7 +62,7 @@ void TilemapCollider2D::AppendShapeValues(std::vector<float>& values) const {
 
 bool TilemapCollider2D::SolidCell(int column, int row) const {
     return column >= 0 && row >= 0 && column < width_ && row < height_ &&
-           solid_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] != 0;
+        solid_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] != 0;
 }
 
 Vector2 TilemapCollider2D::CellPoint(Vector2 worldPoint) const {
@@ -132,8 +132,8 @@ std::optional<RaycastHit> TilemapCollider2D::CastOutline(Vector2 origin, Vector2
         next[axis] += across[axis];
     }
     if (axis < 0) return std::nullopt;  // starts inside a solid cell: the containment test reports that
-    const Vector2 localNormal = axis == 0 ? Vector2{-static_cast<float>(step[0]), 0.0f}
-                                          : Vector2{0.0f, -static_cast<float>(step[1])};
+    const Vector2 localNormal =
+        axis == 0 ? Vector2{-static_cast<float>(step[0]), 0.0f} : Vector2{0.0f, -static_cast<float>(step[1])};
     return RaycastHit{this, &GetObject(), origin + unit * (at * distance), LocalNormalToWorld(localNormal),
                       at * distance};
 }

@@ -1,8 +1,8 @@
 #include "engine/reflect/FieldCodec.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
-#include "engine/audio/AudioClip.h"
 
 #include <algorithm>
 #include <charconv>
@@ -65,7 +65,8 @@ int HexDigit(char c) {
 }  // namespace
 
 bool IsInt(const Json& value) {
-    if (value.is_number_unsigned()) return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
     if (!value.is_number_integer()) return false;
     const int64_t whole = value.get<int64_t>();
     return whole >= std::numeric_limits<int>::min() && whole <= std::numeric_limits<int>::max();

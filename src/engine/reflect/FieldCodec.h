@@ -4,9 +4,9 @@
 // fields of components. Declared over nlohmann's forward header so that only the parsing .cpp files pay for the
 // full library.
 
-#include "engine/math/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"
@@ -65,7 +65,6 @@ void Read(const Json& value, Ref<SceneObject>& out, FieldContext& context);
 // A sprite is its text, "folder/name" or "folder/name#frame"; an empty string is no sprite.
 void Read(const Json& value, Sprite& out, FieldContext& context);
 
-
 void Write(Json& out, bool value);
 void Write(Json& out, int value);
 void Write(Json& out, float value);
@@ -88,7 +87,9 @@ void Write(Json& out, const MethodArg& value);
 template <class R>
 class RecordReader;
 template <class R>
-concept Record = requires(RecordReader<R>& reader) { R::Reflect(reader); };
+concept Record = requires(RecordReader<R>& reader) {
+    R::Reflect(reader);
+};
 template <Record R>
 void Read(const Json& value, R& out, FieldContext& context);
 template <Record R>
@@ -145,7 +146,7 @@ void Write(Json& out, const std::vector<T>& values) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 void Read(const Json& value, E& out, FieldContext& context) {
     std::string name;
     Read(value, name, context);
@@ -162,10 +163,8 @@ void Read(const Json& value, E& out, FieldContext& context) {
 }
 
 template <class E>
-    requires std::is_enum_v<E>
-void Write(Json& out, E value) {
-    Write(out, std::string(EnumNames<E>::names.at(static_cast<size_t>(value))));
-}
+requires std::is_enum_v<E>
+void Write(Json& out, E value) { Write(out, std::string(EnumNames<E>::names.at(static_cast<size_t>(value)))); }
 
 template <class R>
 class RecordReader {

@@ -22,8 +22,8 @@ constexpr int AlternativeIndex() {
     }
 }
 
-// Turns a by-name argument into the parameter type a method takes (by value, also for a const reference); numbers convert, anything else that does not
-// fit gives the parameter's default value.
+// Turns a by-name argument into the parameter type a method takes (by value, also for a const reference); numbers
+// convert, anything else that does not fit gives the parameter's default value.
 template <class A>
 std::remove_cvref_t<A> ConvertArg(const MethodArg& arg) {
     using Plain = std::remove_cvref_t<A>;
@@ -51,30 +51,25 @@ public:
 
     // Members may belong to a base class of C, so shared widget fields are listed once.
     template <class T, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Field(std::string name, T B::*member) {
+    requires std::is_base_of_v<B, C> TypeBuilder& Field(std::string name, T B::*member) {
         return Add(std::move(name), member, true);
     }
 
     // Code-managed state: shown in reports, refused in content files.
     template <class T, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& State(std::string name, T B::*member) {
+    requires std::is_base_of_v<B, C> TypeBuilder& State(std::string name, T B::*member) {
         return Add(std::move(name), member, false);
     }
 
     template <class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Method(std::string name, void (B::*method)()) {
-        info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg&) {
-                                     (static_cast<C&>(c).*method)();
-                                 }});
+    requires std::is_base_of_v<B, C> TypeBuilder& Method(std::string name, void (B::*method)()) {
+        info_.methods.push_back(
+            {std::move(name), [method](Component& c, const MethodArg&) { (static_cast<C&>(c).*method)(); }});
         return *this;
     }
 
     template <class A, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& Method(std::string name, void (B::*method)(A)) {
+    requires std::is_base_of_v<B, C> TypeBuilder& Method(std::string name, void (B::*method)(A)) {
         info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg& arg) {
                                      (static_cast<C&>(c).*method)(detail::ConvertArg<A>(arg));
                                  }});

@@ -10,8 +10,7 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 }
 
 const MethodInfo* TypeInfo::FindMethod(std::string_view methodName) const {
-    auto it = std::find_if(methods.begin(), methods.end(),
-                           [&](const MethodInfo& m) { return m.name == methodName; });
+    auto it = std::find_if(methods.begin(), methods.end(), [&](const MethodInfo& m) { return m.name == methodName; });
     return it == methods.end() ? nullptr : &*it;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Sprite.h"

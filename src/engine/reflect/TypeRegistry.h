@@ -22,7 +22,7 @@ public:
         info->name = std::move(name);
         info->type = typeid(C);
         info->create = [] { return std::make_unique<C>(); };
-        if constexpr (requires(TypeBuilder<C>& b) { C::Reflect(b); }) {
+        if constexpr (requires(TypeBuilder<C> & b) { C::Reflect(b); }) {
             TypeBuilder<C> builder(*info);
             C::Reflect(builder);
         }

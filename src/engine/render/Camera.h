@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
 
 namespace leapling {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/core/Component.h"
-#include "engine/reflect/TypeBuilder.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
 #include <vector>

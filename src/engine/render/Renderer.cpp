@@ -3,8 +3,8 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TileLayer.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/content/Tileset.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
@@ -45,8 +45,7 @@ std::vector<uint32_t> LightFalloff() {
 }
 
 Color Scaled(const Color& color, float factor) {
-    return {std::min(color.r * factor, 1.0f), std::min(color.g * factor, 1.0f), std::min(color.b * factor, 1.0f),
-            1.0f};
+    return {std::min(color.r * factor, 1.0f), std::min(color.g * factor, 1.0f), std::min(color.b * factor, 1.0f), 1.0f};
 }
 
 // Tiled turns a tile by swapping its axes (the diagonal bit) before mirroring it; a quad flips, then turns.
@@ -174,8 +173,8 @@ const Renderer::ResolvedSprite* Renderer::Resolve(const Sprite& sprite) {
             Report(std::string("sprite \"") + key + "\": " + error.what());
             return nullptr;
         }
-        const SpriteSheet::Frame* frame = sprite.FrameIndex() >= 0 ? sheet->FindFrame(sprite.FrameIndex())
-                                                                   : sheet->FindFrame(sprite.FrameName());
+        const SpriteSheet::Frame* frame =
+            sprite.FrameIndex() >= 0 ? sheet->FindFrame(sprite.FrameIndex()) : sheet->FindFrame(sprite.FrameName());
         if (frame == nullptr) {
             Report("sprite \"" + key + "\": the sheet " + sprite.Sheet() + ".json has no frame " + sprite.FrameName());
             return nullptr;
@@ -213,8 +212,15 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
                          offset.x * std::sin(radians) + offset.y * std::cos(radians)};
     const Vector3 center = RenderPosition(transform) + Vector3(turned);
     const float pixels = camera.PixelsPerUnit(screen_);
-    device_.DrawQuad({sprite->texture, sprite->source, camera.WorldToScreen(center, screen_, eye_),
-                      {width * pixels, height * pixels}, -degrees, flipX, flipY, renderer.color, BlendMode::Normal});
+    device_.DrawQuad({sprite->texture,
+                      sprite->source,
+                      camera.WorldToScreen(center, screen_, eye_),
+                      {width * pixels, height * pixels},
+                      -degrees,
+                      flipX,
+                      flipY,
+                      renderer.color,
+                      BlendMode::Normal});
 }
 
 void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
@@ -240,20 +246,20 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             if (texture == kNoTexture || set.columns <= 0) continue;
             const int local = static_cast<int>((gid & ~TileLayer::kFlipFlags) - ref->firstGid);
             const PixelRect source{set.margin + (local % set.columns) * (set.tileWidth + set.spacing),
-                                   set.margin + (local / set.columns) * (set.tileHeight + set.spacing),
-                                   set.tileWidth, set.tileHeight};
+                                   set.margin + (local / set.columns) * (set.tileHeight + set.spacing), set.tileWidth,
+                                   set.tileHeight};
             // Tiles sit on the bottom-left of their cell; edges are rounded to whole pixels so no seams show.
             const float left = origin.x + static_cast<float>(column) * cell.x;
             const float bottom = origin.y + static_cast<float>(up) * cell.y;
             const Vector2 a = camera.WorldToScreen({left, bottom + static_cast<float>(set.tileHeight) * unitsPerPixel},
                                                    screen_, eye_);
-            const Vector2 b = camera.WorldToScreen({left + static_cast<float>(set.tileWidth) * unitsPerPixel, bottom},
-                                                   screen_, eye_);
+            const Vector2 b =
+                camera.WorldToScreen({left + static_cast<float>(set.tileWidth) * unitsPerPixel, bottom}, screen_, eye_);
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
             const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
             const TileOrientation turn = OrientationOf(gid);
-            device_.DrawQuad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY,
-                              Color{}, BlendMode::Normal});
+            device_.DrawQuad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{},
+                              BlendMode::Normal});
         }
     }
 }
@@ -270,8 +276,15 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const Camera& camer
             device_.FillRect(center - Vector2{side, side} * 0.5f, {side, side}, color);
         } else {
             const float aspect = sprite->source.w > 0 ? static_cast<float>(sprite->source.h) / sprite->source.w : 1.0f;
-            device_.DrawQuad({sprite->texture, sprite->source, center, {side, side * aspect}, 0.0f, false, false,
-                              color, BlendMode::Normal});
+            device_.DrawQuad({sprite->texture,
+                              sprite->source,
+                              center,
+                              {side, side * aspect},
+                              0.0f,
+                              false,
+                              false,
+                              color,
+                              BlendMode::Normal});
         }
     }
 }
@@ -301,8 +314,15 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
         if (!light->IsEnabled() || light->global) continue;
         const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_) * toMap;
         const float size = diameter * light->radius;
-        device_.DrawQuad({lightTexture_, {}, center, {size, size}, 0.0f, false, false,
-                          Scaled(light->color, light->intensity), BlendMode::Add});
+        device_.DrawQuad({lightTexture_,
+                          {},
+                          center,
+                          {size, size},
+                          0.0f,
+                          false,
+                          false,
+                          Scaled(light->color, light->intensity),
+                          BlendMode::Add});
     }
     device_.SetTarget(kNoTexture);
     device_.DrawQuad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});

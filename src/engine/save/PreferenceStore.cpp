@@ -22,9 +22,7 @@ using Json = nlohmann::json;
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value>;
 
-std::error_code LastError() {
-    return {errno, std::generic_category()};
-}
+std::error_code LastError() { return {errno, std::generic_category()}; }
 
 // Owns a POSIX file descriptor; plain streams cannot fsync.
 class FileDescriptor {
@@ -114,9 +112,7 @@ std::error_code ReplaceFileAtomically(const fs::path& path, const std::string& b
     return error;
 }
 
-std::string Quote(const std::string& text) {
-    return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
+std::string Quote(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
 // Shortest text that parses back to the same float, kept recognisable as a float by a '.' or exponent.
 std::string FiniteFloatText(float value) {
@@ -220,38 +216,38 @@ private:
 bool SaveReader::Number(const std::string& text) {
     const bool integral = text.find_first_of(".eE") == std::string::npos;
     switch (slot_) {
-    case Slot::Entry:
-        return integral ? StoreInt(text) : StoreFloat(text);
-    case Slot::TypedInt:
-        return integral ? StoreInt(text) : Reject("an \"int\" must be a whole number");
-    case Slot::TypedFloat:
-        return StoreFloat(text);
-    case Slot::TypedString:
-        return Reject("a \"string\" must hold a JSON string");
-    case Slot::Root:
-        break;
+        case Slot::Entry:
+            return integral ? StoreInt(text) : StoreFloat(text);
+        case Slot::TypedInt:
+            return integral ? StoreInt(text) : Reject("an \"int\" must be a whole number");
+        case Slot::TypedFloat:
+            return StoreFloat(text);
+        case Slot::TypedString:
+            return Reject("a \"string\" must hold a JSON string");
+        case Slot::Root:
+            break;
     }
     return Unsupported("a number");
 }
 
 bool SaveReader::string(string_t& text) {
     switch (slot_) {
-    case Slot::Entry:
-    case Slot::TypedString:
-        return Store(std::move(text));
-    case Slot::TypedFloat:
-        if (text == "nan") {
-            return Store(std::numeric_limits<float>::quiet_NaN());
-        }
-        if (text == "inf" || text == "-inf") {
-            const float infinity = std::numeric_limits<float>::infinity();
-            return Store(text == "inf" ? infinity : -infinity);
-        }
-        return Reject("a \"float\" text must be \"nan\", \"inf\" or \"-inf\"");
-    case Slot::TypedInt:
-        return Reject("an \"int\" must be a whole number");
-    case Slot::Root:
-        break;
+        case Slot::Entry:
+        case Slot::TypedString:
+            return Store(std::move(text));
+        case Slot::TypedFloat:
+            if (text == "nan") {
+                return Store(std::numeric_limits<float>::quiet_NaN());
+            }
+            if (text == "inf" || text == "-inf") {
+                const float infinity = std::numeric_limits<float>::infinity();
+                return Store(text == "inf" ? infinity : -infinity);
+            }
+            return Reject("a \"float\" text must be \"nan\", \"inf\" or \"-inf\"");
+        case Slot::TypedInt:
+            return Reject("an \"int\" must be a whole number");
+        case Slot::Root:
+            break;
     }
     return Unsupported("a string");
 }
@@ -370,37 +366,21 @@ T PreferenceStore::Get(const std::string& key) const {
     return value ? *value : T{};
 }
 
-int PreferenceStore::GetInt(const std::string& key) const {
-    return Get<int>(key);
-}
+int PreferenceStore::GetInt(const std::string& key) const { return Get<int>(key); }
 
-float PreferenceStore::GetFloat(const std::string& key) const {
-    return Get<float>(key);
-}
+float PreferenceStore::GetFloat(const std::string& key) const { return Get<float>(key); }
 
-std::string PreferenceStore::GetString(const std::string& key) const {
-    return Get<std::string>(key);
-}
+std::string PreferenceStore::GetString(const std::string& key) const { return Get<std::string>(key); }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-    Set(key, value);
-}
+void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
 
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-    Set(key, value);
-}
+void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 
-void PreferenceStore::SetString(const std::string& key, const std::string& value) {
-    Set(key, value);
-}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { Set(key, value); }
 
-std::string PreferenceStore::ToJsonText() const {
-    return Render(values_, Layout::Report);
-}
+std::string PreferenceStore::ToJsonText() const { return Render(values_, Layout::Report); }
 
-const std::filesystem::path& PreferenceStore::Path() const {
-    return path_;
-}
+const std::filesystem::path& PreferenceStore::Path() const { return path_; }
 
 void PreferenceStore::Set(const std::string& key, Value value) {
     values_[key] = std::move(value);
@@ -457,8 +437,7 @@ void PreferenceStore::Save() {
     }
     // Set* may run every frame; one line per outage is enough.
     if (!writeFailureLogged_) {
-        log_("Could not save preferences to " + path_.string() + ": " + failure +
-             "; changes are kept in memory only");
+        log_("Could not save preferences to " + path_.string() + ": " + failure + "; changes are kept in memory only");
         writeFailureLogged_ = true;
     }
 }

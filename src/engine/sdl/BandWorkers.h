@@ -34,9 +34,9 @@ private:
     std::condition_variable finished_;
     const std::function<void(int)>* work_ = nullptr;
     int bands_ = 0;
-    uint64_t run_ = 0;   // counts runs, so a helper knows a new one from the one it has done
-    int helping_ = 0;    // helpers still inside the current run
-    int done_ = 0;       // bands of the current run finished
+    uint64_t run_ = 0;  // counts runs, so a helper knows a new one from the one it has done
+    int helping_ = 0;   // helpers still inside the current run
+    int done_ = 0;      // bands of the current run finished
     bool stopping_ = false;
     std::atomic<int> next_{0};
     std::vector<std::thread> threads_;

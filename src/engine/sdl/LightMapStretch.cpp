@@ -44,10 +44,10 @@ size_t FilterWide(uint16_t* to, const uint64_t* spread, const LightMapStretch::T
     for (; i + 2 <= count; i += 2) {
         const LightMapStretch::Tap& left = taps[i];
         const LightMapStretch::Tap& right = taps[i + 1];
-        const __m128i first = _mm_set_epi64x(static_cast<long long>(spread[right.first]),
-                                             static_cast<long long>(spread[left.first]));
-        const __m128i second = _mm_set_epi64x(static_cast<long long>(spread[right.second]),
-                                              static_cast<long long>(spread[left.second]));
+        const __m128i first =
+            _mm_set_epi64x(static_cast<long long>(spread[right.first]), static_cast<long long>(spread[left.first]));
+        const __m128i second =
+            _mm_set_epi64x(static_cast<long long>(spread[right.second]), static_cast<long long>(spread[left.second]));
         const __m128i weight = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(left.weight)),
                                                   _mm_set1_epi16(static_cast<short>(right.weight)));
         const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(kWhole), weight);
@@ -109,7 +109,7 @@ const uint16_t* LightMapStretch::Filtered(Band& band, int row, int keep) {
         const Tap& tap = columns_[i];
         // No lane reaches 128 x 255, so none carries into the next.
         const uint64_t weighed = static_cast<uint64_t>(kWhole - tap.weight) * band.spread[tap.first] +
-                                 static_cast<uint64_t>(tap.weight) * band.spread[tap.second];
+            static_cast<uint64_t>(tap.weight) * band.spread[tap.second];
         std::memcpy(to + i * 4, &weighed, sizeof weighed);
     }
     return slot.channels.data();

@@ -1,13 +1,13 @@
 #include "engine/sdl/SdlApp.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogRelay.h"
-#include "engine/content/SceneManager.h"
-#include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
 #include "engine/sdl/SdlInputTranslator.h"
+#include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
@@ -23,7 +23,6 @@ struct SdlDeleter {
     void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 };
-
 
 std::filesystem::path DefaultPrefsFile() {
     char* folder = SDL_GetPrefPath("Leapling", "Leapling");
@@ -69,8 +68,8 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         EngineSetup setup;
         setup.assetsRoot = options.assetsRoot;
         setup.project = ProjectSettings::Load(options.assetsRoot / "project.json");
-        const std::filesystem::path prefsFile = options.prefsFile.empty() ? DefaultPrefsFile()
-                                                                                  : std::filesystem::path(options.prefsFile);
+        const std::filesystem::path prefsFile =
+            options.prefsFile.empty() ? DefaultPrefsFile() : std::filesystem::path(options.prefsFile);
         setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
         setup.device.language = SystemLanguage();
         const uint32_t seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());

@@ -11,30 +11,49 @@ namespace {
 
 std::optional<int> GameButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return static_cast<int>(PadButton::South);
-        case SDL_CONTROLLER_BUTTON_B: return static_cast<int>(PadButton::East);
-        case SDL_CONTROLLER_BUTTON_X: return static_cast<int>(PadButton::West);
-        case SDL_CONTROLLER_BUTTON_Y: return static_cast<int>(PadButton::North);
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return static_cast<int>(PadButton::LeftShoulder);
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return static_cast<int>(PadButton::RightShoulder);
-        case SDL_CONTROLLER_BUTTON_BACK: return static_cast<int>(PadButton::Back);
-        case SDL_CONTROLLER_BUTTON_START: return static_cast<int>(PadButton::Start);
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return static_cast<int>(PadButton::LeftStick);
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return static_cast<int>(PadButton::RightStick);
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return static_cast<int>(PadButton::DpadUp);
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return static_cast<int>(PadButton::DpadDown);
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return static_cast<int>(PadButton::DpadLeft);
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return static_cast<int>(PadButton::DpadRight);
-        default: return std::nullopt;
+        case SDL_CONTROLLER_BUTTON_A:
+            return static_cast<int>(PadButton::South);
+        case SDL_CONTROLLER_BUTTON_B:
+            return static_cast<int>(PadButton::East);
+        case SDL_CONTROLLER_BUTTON_X:
+            return static_cast<int>(PadButton::West);
+        case SDL_CONTROLLER_BUTTON_Y:
+            return static_cast<int>(PadButton::North);
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return static_cast<int>(PadButton::LeftShoulder);
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return static_cast<int>(PadButton::RightShoulder);
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return static_cast<int>(PadButton::Back);
+        case SDL_CONTROLLER_BUTTON_START:
+            return static_cast<int>(PadButton::Start);
+        case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+            return static_cast<int>(PadButton::LeftStick);
+        case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+            return static_cast<int>(PadButton::RightStick);
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return static_cast<int>(PadButton::DpadUp);
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return static_cast<int>(PadButton::DpadDown);
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return static_cast<int>(PadButton::DpadLeft);
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return static_cast<int>(PadButton::DpadRight);
+        default:
+            return std::nullopt;
     }
 }
 
 std::optional<int> GameMouseButton(Uint8 button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return std::nullopt;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -94,7 +113,7 @@ void SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
             // Touches SDL makes up from the mouse are the mouse's.
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
             const InputEventType type = event.type == SDL_FINGERDOWN ? InputEventType::TouchDown
-                                        : event.type == SDL_FINGERUP ? InputEventType::TouchUp
+                : event.type == SDL_FINGERUP                         ? InputEventType::TouchUp
                                                                      : InputEventType::TouchMoved;
             const Vector2 position = ClampToScreen(event.tfinger.x, event.tfinger.y);
             input.Feed(InputEvent::Touch(type, event.tfinger.fingerId, position));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Vector2.h"
 #include "engine/input/InputEvent.h"
+#include "engine/math/Vector2.h"
 
 #include <SDL_events.h>
 #include <SDL_gamecontroller.h>

@@ -31,9 +31,12 @@ bool IsWhite(const Color& color) {
 
 SDL_BlendMode SdlBlend(BlendMode blend) {
     switch (blend) {
-        case BlendMode::Add: return SDL_BLENDMODE_ADD;
-        case BlendMode::Multiply: return SDL_BLENDMODE_MOD;
-        case BlendMode::Normal: break;
+        case BlendMode::Add:
+            return SDL_BLENDMODE_ADD;
+        case BlendMode::Multiply:
+            return SDL_BLENDMODE_MOD;
+        case BlendMode::Normal:
+            break;
     }
     return SDL_BLENDMODE_BLEND;
 }
@@ -78,8 +81,8 @@ const __m128i kColourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
 // BlendRow's mixing for two pixels widened to 16-bit lanes.
 __m128i MixedPair(__m128i source, __m128i under) {
     const __m128i alpha = AlphaLanes(source);
-    const __m128i weight = _mm_or_si128(_mm_and_si128(alpha, kColourLanes),
-                                        _mm_andnot_si128(kColourLanes, _mm_set1_epi16(255)));
+    const __m128i weight =
+        _mm_or_si128(_mm_and_si128(alpha, kColourLanes), _mm_andnot_si128(kColourLanes, _mm_set1_epi16(255)));
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(source, weight), 8),
                          _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
@@ -92,9 +95,9 @@ int BlendWide(Uint32* out, const Uint32* picture, int count) {
     for (; x + 4 <= count; x += 4) {
         const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
         const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        const __m128i mixed = _mm_packus_epi16(
-            MixedPair(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero)),
-            MixedPair(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero)));
+        const __m128i mixed =
+            _mm_packus_epi16(MixedPair(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero)),
+                             MixedPair(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero)));
         const __m128i alpha = _mm_srli_epi32(source, 24);
         const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
         const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
@@ -247,8 +250,8 @@ PixelSize SdlRenderDevice::OutputSize() const {
 
 bool SdlRenderDevice::ScaledKey::operator<(const ScaledKey& other) const {
     return std::tie(source.x, source.y, source.w, source.h, size.w, size.h, flipX, flipY) <
-           std::tie(other.source.x, other.source.y, other.source.w, other.source.h, other.size.w, other.size.h,
-                    other.flipX, other.flipY);
+        std::tie(other.source.x, other.source.y, other.source.w, other.source.h, other.size.w, other.size.h,
+                 other.flipX, other.flipY);
 }
 
 TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth) {
@@ -350,15 +353,14 @@ TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint3
 }
 
 TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_TARGET, size.w,
-                                             size.h);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
     if (texture == nullptr) Fail("cannot make a light map");
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     const TextureId id = Keep(texture, nullptr, true);
     // Without a canvas (out of memory) the renderer draws into the target itself.
     if (surface_ != nullptr) {
-        textures_[static_cast<size_t>(id)].canvas = SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32,
-                                                                                   kDrawingFormat);
+        textures_[static_cast<size_t>(id)].canvas =
+            SDL_CreateRGBSurfaceWithFormat(0, size.w, size.h, 32, kDrawingFormat);
     }
     return id;
 }
@@ -407,14 +409,14 @@ void SdlRenderDevice::SetTarget(TextureId target) {
 void SdlRenderDevice::Clear(const Color& color) {
     TextureEntry* target = TargetCanvas();
     // Clearing ignores blending and clipping, so filling the pixels is what the renderer does.
-    SDL_Surface* out = target != nullptr ? target->canvas
-                       : SDL_GetRenderTarget(renderer_) == nullptr ? surface_
-                                                                    : nullptr;
+    SDL_Surface* out = target != nullptr            ? target->canvas
+        : SDL_GetRenderTarget(renderer_) == nullptr ? surface_
+                                                    : nullptr;
     if (out != nullptr) {
         SDL_RenderFlush(renderer_);
         if (target != nullptr) target->canvasAhead = true;
-        const Uint32 fill = SDL_MapRGBA(out->format, Channel(color.r), Channel(color.g), Channel(color.b),
-                                        Channel(color.a));
+        const Uint32 fill =
+            SDL_MapRGBA(out->format, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
         pending_.push_back({RowDraw::Kind::Fill, out, nullptr, nullptr, {0, 0, out->w, out->h}, 0, 0, fill, {}});
         return;
     }
@@ -427,16 +429,18 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
     if (entry.pixels == nullptr || quad.angle != 0.0f) return nullptr;
     ScaledKey key{quad.source.w > 0 ? quad.source : PixelRect{0, 0, entry.pixels->w, entry.pixels->h},
                   // Truncated as the software renderer truncates destination sizes.
-                  {static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)}, quad.flipX, quad.flipY};
+                  {static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)},
+                  quad.flipX,
+                  quad.flipY};
     const PixelRect& source = key.source;
     const bool inside = source.x >= 0 && source.y >= 0 && source.w > 0 && source.h > 0 &&
-                        source.x + source.w <= entry.pixels->w && source.y + source.h <= entry.pixels->h;
+        source.x + source.w <= entry.pixels->w && source.y + source.h <= entry.pixels->h;
     const bool flipped = key.flipX || key.flipY;
     const bool scaling = key.size.w != source.w || key.size.h != source.h;
     // The turning copy that mirrors samples smooth pictures its own way, so those are left to it.
     const bool fits = entry.smooth ? scaling && !flipped && key.size.w > 0 && key.size.h > 0
                                    : (scaling || flipped) && key.size.w >= source.w && key.size.h >= source.h &&
-                                         key.size.w % source.w == 0 && key.size.h % source.h == 0;
+            key.size.w % source.w == 0 && key.size.h % source.h == 0;
     return inside && fits ? Scaled(entry, key) : nullptr;
 }
 
@@ -498,8 +502,8 @@ bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture*
         return false;
     }
     const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
-                               : translucent ? RowDraw::Kind::Blend
-                                             : RowDraw::Kind::CutOut;
+        : translucent                    ? RowDraw::Kind::Blend
+                                         : RowDraw::Kind::CutOut;
     const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
     return Queue(kind, *picture, spans, from, left, top, tint);
 }
@@ -510,8 +514,8 @@ std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& 
     for (int y = 0; y < picture.h; ++y) {
         const Uint32* row = Row(picture, y);
         const Uint32* begin = std::find_if(row, row + picture.w, shown);
-        const auto end = std::find_if(std::make_reverse_iterator(row + picture.w), std::make_reverse_iterator(begin),
-                                      shown);
+        const auto end =
+            std::find_if(std::make_reverse_iterator(row + picture.w), std::make_reverse_iterator(begin), shown);
         spans.push_back({static_cast<int>(begin - row), static_cast<int>(end.base() - row)});
     }
     return spans;
@@ -528,7 +532,8 @@ bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, cons
     SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
     const int xBegin = std::max(0, left);
     const int yBegin = std::max(0, top);
-    const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin, std::min(out.h, top + from.h) - yBegin};
+    const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin,
+                         std::min(out.h, top + from.h) - yBegin};
     if (area.w <= 0 || area.h <= 0) return true;
     pending_.push_back(
         {kind, &out, &picture, spans.data(), area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
@@ -553,10 +558,17 @@ void SdlRenderDevice::DrawBand(const RowDraw& draw, int band) {
         to += begin - draw.fromX;
         const Uint32* from = Row(*draw.picture, row) + begin;
         switch (draw.kind) {
-            case RowDraw::Kind::Blend: BlendRow(to, from, count); break;
-            case RowDraw::Kind::CutOut: CutOutRow(to, from, count); break;
-            case RowDraw::Kind::Add: AddRow(to, from, count, draw.tint); break;
-            case RowDraw::Kind::Fill: break;
+            case RowDraw::Kind::Blend:
+                BlendRow(to, from, count);
+                break;
+            case RowDraw::Kind::CutOut:
+                CutOutRow(to, from, count);
+                break;
+            case RowDraw::Kind::Add:
+                AddRow(to, from, count, draw.tint);
+                break;
+            case RowDraw::Kind::Fill:
+                break;
         }
     }
 }
@@ -649,7 +661,8 @@ void SdlRenderDevice::DrawText(const TextDraw& text) {
     const int left = static_cast<int>(text.position.x);
     const int top = static_cast<int>(text.position.y);
     if (entry->pixels != nullptr && IsWhite(text.color) &&
-        Queue(RowDraw::Kind::Blend, *entry->pixels, entry->spans, {0, 0, entry->size.w, entry->size.h}, left, top, {})) {
+        Queue(RowDraw::Kind::Blend, *entry->pixels, entry->spans, {0, 0, entry->size.w, entry->size.h}, left, top,
+              {})) {
         return;
     }
     Flush();
@@ -688,8 +701,8 @@ void SdlRenderDevice::SavePng(const std::filesystem::path& file) {
     SDL_SetRenderTarget(renderer_, nullptr);
     const PixelSize size = OutputSize();
     std::vector<uint32_t> pixels = ReadPixels();
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.w, size.h, 32, size.w * 4,
-                                                              SDL_PIXELFORMAT_RGBA8888);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.w, size.h, 32, size.w * 4, SDL_PIXELFORMAT_RGBA8888);
     if (picture == nullptr) Fail("cannot write " + file.generic_string());
     const int result = IMG_SavePNG(picture, file.string().c_str());
     SDL_FreeSurface(picture);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/render/Sprite.h"
 
@@ -13,7 +13,9 @@ public:
     Sprite sprite;
     Color color{1, 1, 1, 1};
 
-    static void Reflect(TypeBuilder<Image>& type) { type.Field("sprite", &Image::sprite).Field("color", &Image::color); }
+    static void Reflect(TypeBuilder<Image>& type) {
+        type.Field("sprite", &Image::sprite).Field("color", &Image::color);
+    }
 };
 
 }  // namespace leapling

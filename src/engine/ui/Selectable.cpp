@@ -15,10 +15,14 @@ RectTransform* Selectable::Rect() const { return GetComponent<RectTransform>(); 
 
 Ref<Selectable> Selectable::Neighbour(NavigationDirection direction) const {
     switch (direction) {
-        case NavigationDirection::Up: return selectOnUp;
-        case NavigationDirection::Down: return selectOnDown;
-        case NavigationDirection::Left: return selectOnLeft;
-        case NavigationDirection::Right: return selectOnRight;
+        case NavigationDirection::Up:
+            return selectOnUp;
+        case NavigationDirection::Down:
+            return selectOnDown;
+        case NavigationDirection::Left:
+            return selectOnLeft;
+        case NavigationDirection::Right:
+            return selectOnRight;
     }
     return nullptr;
 }
@@ -27,10 +31,10 @@ void Selectable::OnLateFrame() {
     Image* graphic = targetGraphic.Get();
     if (graphic == nullptr) return;
     const UiSystem& ui = GetEngine().GetUi();
-    graphic->color = !interactable          ? disabledColor
-                     : ui.Pressed() == this ? pressedColor
-                     : IsSelected()         ? selectedColor
-                                            : normalColor;
+    graphic->color = !interactable ? disabledColor
+        : ui.Pressed() == this     ? pressedColor
+        : IsSelected()             ? selectedColor
+                                   : normalColor;
 }
 
 void Selectable::OnDisable() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/math/Color.h"
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

@@ -17,7 +17,9 @@ struct UiAction {
 
     template <class Fields>
     static void Reflect(Fields& fields) {
-        fields.Field("target", &UiAction::target).Field("method", &UiAction::method).Field("argument", &UiAction::argument);
+        fields.Field("target", &UiAction::target)
+            .Field("method", &UiAction::method)
+            .Field("argument", &UiAction::argument);
     }
 };
 

@@ -17,10 +17,14 @@ namespace {
 
 Vector2 Direction(NavigationDirection direction) {
     switch (direction) {
-        case NavigationDirection::Up: return {0, -1};  // screen y points down
-        case NavigationDirection::Down: return {0, 1};
-        case NavigationDirection::Left: return {-1, 0};
-        case NavigationDirection::Right: return {1, 0};
+        case NavigationDirection::Up:
+            return {0, -1};  // screen y points down
+        case NavigationDirection::Down:
+            return {0, 1};
+        case NavigationDirection::Left:
+            return {-1, 0};
+        case NavigationDirection::Right:
+            return {1, 0};
     }
     return {};
 }
@@ -150,7 +154,9 @@ void UiSystem::ReadInput(Input& input) {
         Submit();
     }
 
-    auto toScreen = [this](Vector2 fraction) { return Vector2{fraction.x * screenSize_.x, fraction.y * screenSize_.y}; };
+    auto toScreen = [this](Vector2 fraction) {
+        return Vector2{fraction.x * screenSize_.x, fraction.y * screenSize_.y};
+    };
     const Vector2 mouse = toScreen(input.MousePosition());
     if (input.MouseButtonDown(0)) PointerDown(mouse);
     if (input.MouseButtonHeld(0)) PointerMove(mouse);

@@ -159,16 +159,14 @@ TEST_F(AnimatorTest, BrokenAnimatorFilesNameTheFileAndTheProblem) {
         const char* problem;
     };
     const Case cases[] = {
-        {"UnknownState", "no state named B"},
-        {"UnknownParameter", "no parameter named Nope"},
-        {"UnknownField", "Probe has no field nothing"},
-        {"WrongValue", "expected a number"},
-        {"UnknownKey", "unknown key \"speed\""},
-        {"Malformed", "malformed JSON"},
+        {"UnknownState", "no state named B"},           {"UnknownParameter", "no parameter named Nope"},
+        {"UnknownField", "Probe has no field nothing"}, {"WrongValue", "expected a number"},
+        {"UnknownKey", "unknown key \"speed\""},        {"Malformed", "malformed JSON"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        const auto path = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "animators" / "broken" / (std::string(c.file) + ".json");
+        const auto path =
+            std::filesystem::path(LEAPLING_TEST_FIXTURES) / "animators" / "broken" / (std::string(c.file) + ".json");
         try {
             AnimatorController::Load(path, engine->GetTypes());
             ADD_FAILURE() << "loaded";

@@ -1,10 +1,10 @@
-#include "engine/content/ContentError.h"
-#include "engine/core/Engine.h"
-#include "engine/content/Prefab.h"
-#include "engine/reflect/TypeInfo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Engine.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include "support/TestEngine.h"
 
@@ -50,12 +50,9 @@ TEST(AudioClipTest, BadNamesAndFilesAreContentErrorsNamingThem) {
         const char* message;
     };
     const Case cases[] = {
-        {"Missing", "unknown sound 'Missing'"},
-        {"Broken", "sounds/Broken.wav: cannot decode the sound"},
-        {"../sounds/Beep", "must be a plain name"},
-        {"/etc/hostname", "must be a plain name"},
-        {"sub\\Beep", "must be a plain name"},
-        {"", "must be a plain name"},
+        {"Missing", "unknown sound 'Missing'"},     {"Broken", "sounds/Broken.wav: cannot decode the sound"},
+        {"../sounds/Beep", "must be a plain name"}, {"/etc/hostname", "must be a plain name"},
+        {"sub\\Beep", "must be a plain name"},      {"", "must be a plain name"},
     };
     auto engine = test::MakeEngine();
     for (const Case& c : cases) {

@@ -1,9 +1,9 @@
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Engine.h"
 
 #include "support/TestEngine.h"
 

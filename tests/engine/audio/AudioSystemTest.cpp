@@ -1,7 +1,7 @@
-#include "engine/core/Engine.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioDevice.h"
+#include "engine/core/Engine.h"
 
 #include "support/TestEngine.h"
 
@@ -38,7 +38,7 @@ TEST(AudioSystemTest, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
         const char* reason;
     };
     const Case cases[] = {
-        {"the device fails", [] () -> std::unique_ptr<AudioDevice> { throw std::runtime_error("no sound card"); },
+        {"the device fails", []() -> std::unique_ptr<AudioDevice> { throw std::runtime_error("no sound card"); },
          "no sound card"},
         {"there is no device", [] { return std::unique_ptr<AudioDevice>(); }, "no device"},
     };

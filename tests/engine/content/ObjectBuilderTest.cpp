@@ -12,10 +12,10 @@
 namespace leapling {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using test::Probe;
 using test::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 const std::filesystem::path kContent = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "content";
 
@@ -107,9 +107,9 @@ TEST_F(ObjectBuilderTest, InstantiateMakesIndependentCopiesAtThePositionAndRotat
         EXPECT_EQ(Child(*copy, "Jewel").GetComponent<Probe>()->target.Get(), &Child(*copy, "Lid"));
         EXPECT_EQ(Child(*copy, "Jewel").GetComponent<Probe>()->items[0].Get(), &Child(*copy, "Jewel"));
     }
-    EXPECT_THAT(test::Calls(*engine), ElementsAre("Lid.OnCreate", "Lid.OnEnable", "Jewel.OnCreate", "Jewel.OnEnable",
-                                                  "Lid.OnCreate", "Lid.OnEnable", "Jewel.OnCreate",
-                                                  "Jewel.OnEnable"));
+    EXPECT_THAT(test::Calls(*engine),
+                ElementsAre("Lid.OnCreate", "Lid.OnEnable", "Jewel.OnCreate", "Jewel.OnEnable", "Lid.OnCreate",
+                            "Lid.OnEnable", "Jewel.OnCreate", "Jewel.OnEnable"));
 }
 
 TEST_F(ObjectBuilderTest, EveryValueOfABatchIsInPlaceBeforeTheFirstOnCreate) {

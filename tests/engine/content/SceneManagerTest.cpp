@@ -10,10 +10,10 @@
 namespace leapling {
 namespace {
 
+using test::Calls;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
-using test::Calls;
 
 const std::filesystem::path kScenes = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "scenes";
 
@@ -58,8 +58,8 @@ TEST(SceneManagerTest, ALoadAskedForDuringAFrameTakesEffectAfterIt) {
     for (const GameEvent& event : events) {
         if (event.type == "scene") loads.emplace_back(event.frame, event.name);
     }
-    EXPECT_THAT(loads, ElementsAre(std::pair<int64_t, std::string>{0, "SceneA"},
-                                   std::pair<int64_t, std::string>{0, "SceneB"}));
+    EXPECT_THAT(
+        loads, ElementsAre(std::pair<int64_t, std::string>{0, "SceneA"}, std::pair<int64_t, std::string>{0, "SceneB"}));
     // The old scene's objects were destroyed before the new ones were created.
     const std::vector<std::string> calls = Calls(*engine);
     const auto destroyed = std::find(calls.begin(), calls.end(), "Alpha.OnDestroy");

@@ -15,6 +15,7 @@
 namespace leapling {
 namespace {
 
+using test::Probe;
 using ::testing::AnyOf;
 using ::testing::Contains;
 using ::testing::Each;
@@ -23,7 +24,6 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
-using test::Probe;
 
 const std::filesystem::path kContent = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "content";
 const std::filesystem::path kBroken = kContent / "broken";
@@ -72,7 +72,7 @@ protected:
 TEST_F(LevelTest, ObjectPropertiesOverrideThePrefabFieldsOfEveryKind) {
     Probe* hero = ProbeOf("Hero");
     ASSERT_NE(hero, nullptr);
-    EXPECT_EQ(hero->count, 7);  // plain field name
+    EXPECT_EQ(hero->count, 7);       // plain field name
     EXPECT_EQ(hero->label, "hero");  // "Probe.label"
     EXPECT_FLOAT_EQ(hero->speed, 0.25f);
     EXPECT_TRUE(hero->flag);
@@ -130,9 +130,8 @@ TEST_F(LevelTest, NamesTagsLayersAndActivityComeFromTheMapOverThePrefab) {
         {"Hero", "Player", 2, true},   // Crate.json says Coin and Ground; the map's properties win
         {"Sign", "Death", 0, true},    // a plain object without a class
         {"Spinner", "Coin", 0, true},  // the prefab's tag stays when the map sets none
-        {"Sleeper", "Coin", 0, false},
-        {"Gem", "Coin", 0, true},      // an unnamed object keeps its prefab's name
-        {"Coin", "Coin", 0, true},     // named by "class" instead of "type"
+        {"Sleeper", "Coin", 0, false},   {"Gem", "Coin", 0, true},  // an unnamed object keeps its prefab's name
+        {"Coin", "Coin", 0, true},                                  // named by "class" instead of "type"
         {"Ground", "Untagged", 1, true},
     };
     for (const Case& c : cases) {
@@ -254,7 +253,7 @@ TEST(TiledMapLoaderVolumeTest, RectanglesSizeTheTriggerBoxOfTheirPrefabOnly) {
         const char* name;
         Vector2 size;
     } cases[] = {
-        {"Drawn", {6, 3}},    // a 96 x 48 px rectangle
+        {"Drawn", {6, 3}},     // a 96 x 48 px rectangle
         {"Sized", {2, 0.5f}},  // its own property wins
         {"Solid", {1, 1}},     // a solid box keeps the prefab's size
         {"Dot", {1, 1}},       // a point has no size

@@ -8,8 +8,8 @@
 namespace leapling {
 namespace {
 
-using ::testing::ElementsAre;
 using test::Calls;
+using ::testing::ElementsAre;
 
 // Routines that note each step, with the frame they ran in.
 class Stepper : public Component {
@@ -108,7 +108,8 @@ TEST_F(RoutineTest, NoResumeOnceTheComponentOrObjectIsGoneOrInactive) {
         {"component destroyed", [](Stepper& s) { s.GetObject().GetWorld().Destroy(s); }},
         {"object destroyed", [](Stepper& s) { s.GetObject().Destroy(); }},
         {"parent deactivated", [](Stepper& s) { s.GetTransform().Parent()->Owner().SetActive(false); }},
-        {"object deactivated and back", [](Stepper& s) {
+        {"object deactivated and back",
+         [](Stepper& s) {
              s.GetObject().SetActive(false);
              s.GetObject().SetActive(true);
          }},

@@ -8,11 +8,11 @@
 namespace leapling {
 namespace {
 
-using ::testing::ElementsAre;
 using test::Calls;
 using test::CallsInFrame;
 using test::Probe;
 using test::Recorder;
+using ::testing::ElementsAre;
 
 // Notes each frame's routine resume, to place routines among the other calls.
 class Ticker : public Recorder {
@@ -35,9 +35,7 @@ class WorldTest : public ::testing::Test {
 protected:
     WorldTest() { engine->GetTypes().Register<Ticker>("Ticker"); }
 
-    SceneObject& Make(const std::string& name, Transform* parent = nullptr) {
-        return world.CreateObject(name, parent);
-    }
+    SceneObject& Make(const std::string& name, Transform* parent = nullptr) { return world.CreateObject(name, parent); }
 
     std::unique_ptr<Engine> engine = test::MakeEngine();
     World& world = engine->GetWorld();
@@ -47,8 +45,8 @@ TEST_F(WorldTest, AFrameRunsPhysicsStepsThenFrameUpdatesThenRoutinesThenLateUpda
     Make("T").AddComponent<Ticker>();
     engine->RunFrame(0.04);  // two physics steps of 0.02 s
     engine->RunFrame(0.04);
-    EXPECT_THAT(CallsInFrame(*engine, 1), ElementsAre("T.OnPhysicsStep", "T.OnPhysicsStep", "T.OnFrame",
-                                                      "T.Routine", "T.OnLateFrame"));
+    EXPECT_THAT(CallsInFrame(*engine, 1),
+                ElementsAre("T.OnPhysicsStep", "T.OnPhysicsStep", "T.OnFrame", "T.Routine", "T.OnLateFrame"));
 }
 
 TEST_F(WorldTest, CreationHappensAtOnceAndStartBeforeTheFirstStepOrFrame) {
@@ -56,8 +54,8 @@ TEST_F(WorldTest, CreationHappensAtOnceAndStartBeforeTheFirstStepOrFrame) {
     object.AddComponent<Recorder>();
     EXPECT_THAT(Calls(*engine), ElementsAre("R.OnCreate", "R.OnEnable"));
     engine->RunFrame(0.02);
-    EXPECT_THAT(CallsInFrame(*engine, 0), ElementsAre("R.OnCreate", "R.OnEnable", "R.OnStart", "R.OnPhysicsStep",
-                                                      "R.OnFrame", "R.OnLateFrame"));
+    EXPECT_THAT(CallsInFrame(*engine, 0),
+                ElementsAre("R.OnCreate", "R.OnEnable", "R.OnStart", "R.OnPhysicsStep", "R.OnFrame", "R.OnLateFrame"));
 }
 
 TEST_F(WorldTest, SwitchedOffComponentGetsNoUpdatesButKeepsItsRoutines) {
@@ -81,9 +79,9 @@ TEST_F(WorldTest, StartWaitsUntilTheComponentIsFirstSwitchedOn) {
     recorder.SetEnabled(false);
     recorder.SetEnabled(true);
     engine->RunFrame(0.02);
-    EXPECT_THAT(Calls(*engine), ElementsAre("R.OnEnable", "R.OnStart", "R.OnPhysicsStep", "R.OnFrame",
-                                            "R.OnLateFrame", "R.OnDisable", "R.OnEnable", "R.OnPhysicsStep",
-                                            "R.OnFrame", "R.OnLateFrame"));
+    EXPECT_THAT(Calls(*engine),
+                ElementsAre("R.OnEnable", "R.OnStart", "R.OnPhysicsStep", "R.OnFrame", "R.OnLateFrame", "R.OnDisable",
+                            "R.OnEnable", "R.OnPhysicsStep", "R.OnFrame", "R.OnLateFrame"));
 }
 
 TEST_F(WorldTest, InactiveParentsHoldBackCreationAndDeactivationStopsRoutinesForGood) {
@@ -99,16 +97,16 @@ TEST_F(WorldTest, InactiveParentsHoldBackCreationAndDeactivationStopsRoutinesFor
     parent.SetActive(true);
     engine->RunFrame(0.02);
     engine->RunFrame(0.02);
-    EXPECT_THAT(Calls(*engine), ElementsAre("C.OnCreate", "C.OnEnable", "C.OnPhysicsStep", "C.OnFrame",
-                                            "C.OnLateFrame", "C.OnPhysicsStep", "C.OnFrame", "C.Routine",
-                                            "C.OnLateFrame"));
+    EXPECT_THAT(Calls(*engine),
+                ElementsAre("C.OnCreate", "C.OnEnable", "C.OnPhysicsStep", "C.OnFrame", "C.OnLateFrame",
+                            "C.OnPhysicsStep", "C.OnFrame", "C.Routine", "C.OnLateFrame"));
     test::ClearEvents(*engine);
     parent.SetActive(false);
     parent.SetActive(true);
     engine->RunFrame(0.02);
     // Back on, but the routine it had is gone; the start does not repeat.
-    EXPECT_THAT(Calls(*engine), ElementsAre("C.OnDisable", "C.OnEnable", "C.OnPhysicsStep", "C.OnFrame",
-                                            "C.OnLateFrame"));
+    EXPECT_THAT(Calls(*engine),
+                ElementsAre("C.OnDisable", "C.OnEnable", "C.OnPhysicsStep", "C.OnFrame", "C.OnLateFrame"));
 }
 
 TEST_F(WorldTest, DestroyTakesEffectAtOnceAndFreesAtTheEndOfTheFrame) {
@@ -230,8 +228,9 @@ TEST_F(WorldTest, DestroyingDuringTheFrameIsSafeForLaterComponents) {
     engine->RunFrame(0.02);
     engine->RunFrame(0.02);
     // The victim got its physics step before the killer's frame update, and nothing after.
-    EXPECT_THAT(Calls(*engine), ElementsAre("Victim.OnCreate", "Victim.OnEnable", "Victim.OnStart",
-                                            "Victim.OnPhysicsStep", "Victim.OnDisable", "Victim.OnDestroy"));
+    EXPECT_THAT(Calls(*engine),
+                ElementsAre("Victim.OnCreate", "Victim.OnEnable", "Victim.OnStart", "Victim.OnPhysicsStep",
+                            "Victim.OnDisable", "Victim.OnDestroy"));
     EXPECT_EQ(world.ObjectCount(), 0u);
 }
 

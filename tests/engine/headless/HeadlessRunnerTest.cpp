@@ -31,7 +31,7 @@ class HeadlessRunnerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         work = std::filesystem::temp_directory_path() /
-               ("leapling-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("leapling-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
     }
@@ -40,7 +40,7 @@ protected:
     // Runs the real executable; returns its exit code and keeps its stderr in `errors`.
     int Run(const std::string& arguments) {
         const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless " + arguments + " 2>" +
-                                    (work / "stderr.txt").string() + " >/dev/null";
+            (work / "stderr.txt").string() + " >/dev/null";
         const int status = std::system(command.c_str());
         errors = ReadFile(work / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -54,8 +54,10 @@ protected:
 };
 
 TEST_F(HeadlessRunnerTest, ReportsTheSceneTrackedObjectsStoreAndEvents) {
-    ASSERT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --seconds 0.5 --fps 30 --track Ground --track Marker"
-                  " --track Nobody" + ReportArg()),
+    ASSERT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() +
+                  " --seconds 0.5 --fps 30 --track Ground --track Marker"
+                  " --track Nobody" +
+                  ReportArg()),
               0)
         << errors;
     const Json report = Report();
@@ -142,10 +144,10 @@ TEST_F(HeadlessRunnerTest, TheReportShowsOverriddenFieldsReferencesAndTheHub) {
     const Json& probe = first["components"]["Probe"];
     EXPECT_EQ(probe["count"], 7);
     EXPECT_EQ(probe["label"], "overridden");
-    EXPECT_EQ(probe["flag"], true);            // from the prefab
-    EXPECT_EQ(probe["speed"], 1.5);            // the class default
-    EXPECT_EQ(probe["recorder"], "Eye");       // a reference inside the prefab
-    EXPECT_EQ(probe["target"], "Second");      // a Tiled object reference
+    EXPECT_EQ(probe["flag"], true);        // from the prefab
+    EXPECT_EQ(probe["speed"], 1.5);        // the class default
+    EXPECT_EQ(probe["recorder"], "Eye");   // a reference inside the prefab
+    EXPECT_EQ(probe["target"], "Second");  // a Tiled object reference
     EXPECT_EQ(probe["items"], Json::parse(R"(["Second", "Hub"])"));
     EXPECT_EQ(probe["bumps"], 0);
     EXPECT_EQ(probe["enabled"], true);
@@ -160,8 +162,8 @@ TEST_F(HeadlessRunnerTest, TheSameScriptTwiceGivesByteIdenticalReports) {
     std::ofstream(script) << "fps 30\nseed 11\n@0 down key Right\n@3 tap key Space\n@4 axis pad leftx -0.5\n"
                              "@5 touch 1 down 0.1 0.8\n@6 touch 1 up\n@7 click 0.5 0.5\n@8 dt 0.0123\n"
                              "@9 up key Right\n";
-    const std::string arguments = "--scene " + (kScenes / "Plain.tmj").string() + " --input " + script.string() +
-                                  " --gamepad --track Marker";
+    const std::string arguments =
+        "--scene " + (kScenes / "Plain.tmj").string() + " --input " + script.string() + " --gamepad --track Marker";
     ASSERT_EQ(Run(arguments + " --report " + (work / "first.json").string()), 0) << errors;
     ASSERT_EQ(Run(arguments + " --report " + (work / "second.json").string()), 0) << errors;
     const std::string first = ReadFile(work / "first.json");
@@ -187,9 +189,9 @@ TEST_F(HeadlessRunnerTest, BadInputScriptsFailNamingTheLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
         std::ofstream(work / "script.txt") << c.script;
-        EXPECT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --input " + (work / "script.txt").string() +
-                      c.extra),
-                  c.extra.empty() ? 1 : 2);
+        EXPECT_EQ(
+            Run("--scene " + (kScenes / "Plain.tmj").string() + " --input " + (work / "script.txt").string() + c.extra),
+            c.extra.empty() ? 1 : 2);
         EXPECT_THAT(errors, HasSubstr(c.message));
     }
     EXPECT_EQ(Run("--scene " + (kScenes / "Plain.tmj").string() + " --input " + (work / "none.txt").string()), 1);

@@ -1,10 +1,10 @@
+#include "engine/content/SceneManager.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/content/SceneManager.h"
-#include "engine/reflect/TypeBuilder.h"
 #include "engine/headless/HeadlessRunner.h"
 #include "engine/headless/RunReport.h"
 #include "engine/input/InputRecorder.h"
+#include "engine/reflect/TypeBuilder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -77,7 +77,7 @@ class InputReplayTest : public ::testing::Test {
 protected:
     void SetUp() override {
         work = std::filesystem::temp_directory_path() /
-               ("leapling-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("leapling-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
     }
@@ -197,7 +197,7 @@ TEST_F(InputReplayTest, TheCommandLineWinsOverTheScriptsFrameRateAndSeed) {
     auto expected = [](uint32_t seed, float deltaTime, const std::string& pads = "") {
         Random random(seed);
         return "start" + pads + " random " + std::to_string(random.RangeInt(0, 1000000)) + " dt " +
-               std::to_string(deltaTime);
+            std::to_string(deltaTime);
     };
     const std::string script = "fps 30\nseed 5\n@1 dt 0.5\n";
     EXPECT_EQ(startLine(ReplayScript(script, {})), expected(5, 1.0f / 30.0f));

@@ -99,7 +99,9 @@ TEST(InputSettingsTest, TheProjectBindsWhatTheGameReads) {
         {"Left", InputEvent::Key(Key("Left"), true), {{"Horizontal", -1.0f}, {"HorizontalArrows", -1.0f}}, {}},
         {"W", InputEvent::Key(Key("W"), true), {{"Vertical", 1.0f}, {"VerticalArrows", 0.0f}}, {}},
         {"Down", InputEvent::Key(Key("Down"), true), {{"Vertical", -1.0f}, {"VerticalArrows", -1.0f}}, {}},
-        {"stick up", InputEvent::PadAxisMove(0, PadAxis::LeftY, 1.0f), {{"Vertical", 1.0f}, {"VerticalArrows", 0.0f}},
+        {"stick up",
+         InputEvent::PadAxisMove(0, PadAxis::LeftY, 1.0f),
+         {{"Vertical", 1.0f}, {"VerticalArrows", 0.0f}},
          {}},
         {"d-pad left", dpadLeft, {{"Horizontal", -1.0f}, {"HorizontalArrows", -1.0f}}, {}},
         {"Space", InputEvent::Key(Key("Space"), true), {}, {"Jump"}},
@@ -117,8 +119,8 @@ TEST(InputSettingsTest, TheProjectBindsWhatTheGameReads) {
         input.BeginFrame(1.0 / 60.0);
         for (const auto& [axis, raw] : c.axes) EXPECT_FLOAT_EQ(input.AxisRaw(axis), raw) << axis;
         for (const char* button : {"Jump", "Dash", "Fire"}) {
-            const bool bound = std::find(c.buttons.begin(), c.buttons.end(), std::string_view(button)) !=
-                               c.buttons.end();
+            const bool bound =
+                std::find(c.buttons.begin(), c.buttons.end(), std::string_view(button)) != c.buttons.end();
             EXPECT_EQ(input.ButtonDown(button), bound) << button;
         }
     }

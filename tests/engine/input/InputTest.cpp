@@ -59,8 +59,11 @@ TEST_F(InputTest, PressesAndReleasesShowForExactlyTheFrameAfterThem) {
         {"still held", {}, true, false, false},
         {"released", {InputEvent::Key(Key("Space"), false)}, false, false, true},
         {"still up", {}, false, false, false},
-        {"tapped between two frames", {InputEvent::Key(Key("Space"), true), InputEvent::Key(Key("Space"), false)},
-         false, true, true},
+        {"tapped between two frames",
+         {InputEvent::Key(Key("Space"), true), InputEvent::Key(Key("Space"), false)},
+         false,
+         true,
+         true},
         {"after the tap", {}, false, false, false},
     };
     for (const EdgeStep& step : steps) {
@@ -83,8 +86,11 @@ TEST_F(InputTest, ANamedButtonIsOnePressAcrossItsKeysAndGamepads) {
         {"second key while the first is held", {InputEvent::Key(Key("Z"), true)}, true, false, false},
         {"first key let go, second still held", {InputEvent::Key(Key("Space"), false)}, true, false, false},
         {"second key let go", {InputEvent::Key(Key("Z"), false)}, false, false, true},
-        {"gamepad button", {InputEvent::PadConnected(0, "Pad"), InputEvent::PadButtonChange(0, south, true)}, true,
-         true, false},
+        {"gamepad button",
+         {InputEvent::PadConnected(0, "Pad"), InputEvent::PadButtonChange(0, south, true)},
+         true,
+         true,
+         false},
         {"an unbound gamepad button", {InputEvent::PadButtonChange(0, 1, true)}, true, false, false},
         {"gamepad unplugged while held", {InputEvent::PadDisconnected(0)}, false, false, true},
         {"a button of the unplugged gamepad", {InputEvent::PadButtonChange(0, south, true)}, false, false, false},
@@ -141,11 +147,14 @@ TEST_F(InputTest, SticksCountPastTheDeadZoneAndTheStrongestSourceWins) {
         {"full left", {stick(0, -1.0f)}, -1.0f, -1.0f},
         // The key's ramp has reached 0.5 after one frame; the stick is passed through at once.
         {"stick and key together", {stick(0, 0.84f), InputEvent::Key(Key("D"), true)}, 1.0f, 0.8f},
-        {"two gamepads: the stronger", {stick(0, 0.6f), InputEvent::PadConnected(1, "Two"), stick(1, -1.0f)}, -1.0f,
+        {"two gamepads: the stronger",
+         {stick(0, 0.6f), InputEvent::PadConnected(1, "Two"), stick(1, -1.0f)},
+         -1.0f,
          -1.0f},
-        {"the stronger one unplugged", {stick(0, 0.6f), InputEvent::PadConnected(1, "Two"), stick(1, -1.0f),
-                                        InputEvent::PadDisconnected(1)},
-         0.5f, 0.5f},
+        {"the stronger one unplugged",
+         {stick(0, 0.6f), InputEvent::PadConnected(1, "Two"), stick(1, -1.0f), InputEvent::PadDisconnected(1)},
+         0.5f,
+         0.5f},
         {"an axis the settings do not bind", {InputEvent::PadAxisMove(0, PadAxis::RightX, 1.0f)}, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -192,8 +201,9 @@ TEST_F(InputTest, KeysByNameAnyKeyAndUnknownNames) {
     EXPECT_FALSE(input.ButtonDown("Jmp"));
     EXPECT_FALSE(input.PadButtonHeld(99));
     EXPECT_FALSE(input.MouseButtonHeld(-1));
-    EXPECT_THAT(logged, ElementsAre(HasSubstr("key named \"Lft\""), HasSubstr("axis named \"Horizontl\""),
-                                    HasSubstr("button named \"Jmp\"")));
+    EXPECT_THAT(logged,
+                ElementsAre(HasSubstr("key named \"Lft\""), HasSubstr("axis named \"Horizontl\""),
+                            HasSubstr("button named \"Jmp\"")));
 }
 
 TEST_F(InputTest, GamepadsComeAndGoBySlot) {
@@ -226,7 +236,8 @@ TEST_F(InputTest, TouchesKeepTheirOrderAndReportTheirPhaseFrameByFrame) {
         {"second finger, first moves",
          {touch(InputEventType::TouchDown, 2, 0.9f, 0.8f), touch(InputEventType::TouchMoved, 1, 0.2f, 0.8f)},
          {{1, Phase::Moved}, {2, Phase::Began}}},
-        {"moved to where it was", {touch(InputEventType::TouchMoved, 1, 0.2f, 0.8f)},
+        {"moved to where it was",
+         {touch(InputEventType::TouchMoved, 1, 0.2f, 0.8f)},
          {{1, Phase::Stationary}, {2, Phase::Stationary}}},
         {"first lifted", {touch(InputEventType::TouchUp, 1, 0.2f, 0.8f)}, {{1, Phase::Ended}, {2, Phase::Stationary}}},
         {"gone", {}, {{2, Phase::Stationary}}},
@@ -234,7 +245,8 @@ TEST_F(InputTest, TouchesKeepTheirOrderAndReportTheirPhaseFrameByFrame) {
          {touch(InputEventType::TouchDown, 3, 0.5f, 0.5f), touch(InputEventType::TouchUp, 3, 0.5f, 0.5f)},
          {{2, Phase::Stationary}, {3, Phase::Began}}},
         {"the tap ends in the next frame", {}, {{2, Phase::Stationary}, {3, Phase::Ended}}},
-        {"a finger the game never saw go down", {touch(InputEventType::TouchMoved, 7, 0.5f, 0.5f)},
+        {"a finger the game never saw go down",
+         {touch(InputEventType::TouchMoved, 7, 0.5f, 0.5f)},
          {{2, Phase::Stationary}}},
     };
     for (const Step& step : steps) {

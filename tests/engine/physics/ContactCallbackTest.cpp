@@ -143,8 +143,7 @@ TEST(ContactCallbackTest, CallbacksMayDestroyMoveCreateAndSwitchOffAnything) {
     // destroys whatever touches it; the third is never reached.
     for (int i = 0; i < 3; ++i) {
         const Vector2 at{2.0f + 1.5f * static_cast<float>(i), 0.0f};
-        AddBox(*engine, "Coin" + std::to_string(i), test::Box().At(at).Static().Trigger())
-            .AddComponent<PhysicsProbe>();
+        AddBox(*engine, "Coin" + std::to_string(i), test::Box().At(at).Static().Trigger()).AddComponent<PhysicsProbe>();
     }
     auto& first = *engine->GetWorld().FindObject("Coin0")->GetComponent<PhysicsProbe>();
     first.onEvent = [](PhysicsProbe& self, const std::string& callback, Collider2D&) {
@@ -164,7 +163,7 @@ TEST(ContactCallbackTest, CallbacksMayDestroyMoveCreateAndSwitchOffAnything) {
     const std::vector<std::string> calls = test::Calls(*engine);
     auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
     EXPECT_TRUE(has("Coin0.OverlapBegin(Player)"));
-    EXPECT_TRUE(has("Player.OverlapEnd(Coin0)"));  // told when Coin0 went
+    EXPECT_TRUE(has("Player.OverlapEnd(Coin0)"));   // told when Coin0 went
     EXPECT_FALSE(has("Coin0.OverlapEnd(Player)"));  // destroyed: not told
     EXPECT_TRUE(has("Coin1.OverlapBegin(Player)"));
     EXPECT_TRUE(has("Player.OverlapEnd(Coin1)"));  // moved away

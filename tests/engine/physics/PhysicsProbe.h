@@ -47,14 +47,32 @@ struct BoxSetup {
     float gravityScale = 0.0f;
     bool trigger = false;
 
-    BoxSetup& At(Vector2 where) { position = where; return *this; }
+    BoxSetup& At(Vector2 where) {
+        position = where;
+        return *this;
+    }
     BoxSetup& At(float x, float y) { return At(Vector2{x, y}); }
-    BoxSetup& Size(Vector2 extent) { size = extent; return *this; }
+    BoxSetup& Size(Vector2 extent) {
+        size = extent;
+        return *this;
+    }
     BoxSetup& Size(float width, float height) { return Size(Vector2{width, height}); }
-    BoxSetup& Static() { body = false; return *this; }  // scenery: no Rigidbody2D
-    BoxSetup& Type(BodyType bodyType) { type = bodyType; return *this; }
-    BoxSetup& Gravity(float scale) { gravityScale = scale; return *this; }
-    BoxSetup& Trigger() { trigger = true; return *this; }
+    BoxSetup& Static() {
+        body = false;
+        return *this;
+    }  // scenery: no Rigidbody2D
+    BoxSetup& Type(BodyType bodyType) {
+        type = bodyType;
+        return *this;
+    }
+    BoxSetup& Gravity(float scale) {
+        gravityScale = scale;
+        return *this;
+    }
+    BoxSetup& Trigger() {
+        trigger = true;
+        return *this;
+    }
 };
 inline BoxSetup Box() { return {}; }
 

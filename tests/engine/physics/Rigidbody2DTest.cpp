@@ -104,7 +104,7 @@ TEST(Rigidbody2DTest, FrozenXStaysExactUnderSidewaysImpulsesAndCollisions) {
         ASSERT_EQ(body.Velocity().x, 0.0f) << "step " << step;
     }
     EXPECT_NEAR(door.GetTransform().Position().y, 1.0f, 0.02f);  // standing on the floor
-    EXPECT_LT(ram.Velocity().x, 1.0f);                            // the ram hit it and was stopped
+    EXPECT_LT(ram.Velocity().x, 1.0f);                           // the ram hit it and was stopped
 }
 
 TEST(Rigidbody2DTest, MovingTheTransformOrThePositionMovesTheBody) {

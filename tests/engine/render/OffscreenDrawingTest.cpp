@@ -22,8 +22,8 @@ TEST(OffscreenDrawingTest, TranslucentPicturesBlendAndClipAsTheRendererDoes) {
     device->DrawQuad({picture, {}, {1.0f, 1.0f}, {4.0f, 2.0f}, 0.0f, false, false, Color{}, BlendMode::Normal});
     const uint32_t half = 0x7F007EFDu;  // half-clear red over blue
     const uint32_t green = 0x00FF00FFu;
-    const std::vector<uint32_t> expected{half, green, green, kBlueRgba,  //
-                                         half, green, green, kBlueRgba,  //
+    const std::vector<uint32_t> expected{half,      green,     green,     kBlueRgba,  //
+                                         half,      green,     green,     kBlueRgba,  //
                                          kBlueRgba, kBlueRgba, kBlueRgba, kBlueRgba,  //
                                          kBlueRgba, kBlueRgba, kBlueRgba, kBlueRgba};
     EXPECT_EQ(device->ReadPixels(), expected);
@@ -38,15 +38,15 @@ TEST(OffscreenDrawingTest, LightsAddedToATargetKeepTheirOrderWithOtherDrawing) {
     device->SetTarget(map);
     device->Clear({0.0f, 0.0f, 0.0f, 1.0f});
     device->FillRect({0.0f, 0.0f}, {2.0f, 4.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
-    device->DrawQuad({light, {}, {2.0f, 2.0f}, {4.0f, 4.0f}, 0.0f, false, false, {0.5f, 0.0f, 0.0f, 1.0f},
-                      BlendMode::Add});
-    device->DrawQuad({light, {}, {3.0f, 1.0f}, {2.0f, 2.0f}, 0.0f, false, false, {0.0f, 0.0f, 1.0f, 1.0f},
-                      BlendMode::Add});
+    device->DrawQuad(
+        {light, {}, {2.0f, 2.0f}, {4.0f, 4.0f}, 0.0f, false, false, {0.5f, 0.0f, 0.0f, 1.0f}, BlendMode::Add});
+    device->DrawQuad(
+        {light, {}, {3.0f, 1.0f}, {2.0f, 2.0f}, 0.0f, false, false, {0.0f, 0.0f, 1.0f, 1.0f}, BlendMode::Add});
     const uint32_t left = 0x80FF00FFu;
     const uint32_t right = 0x800000FFu;
     const uint32_t lit = 0x8000FFFFu;
-    const std::vector<uint32_t> lights{left, left, lit, lit,  //
-                                       left, left, lit, lit,  //
+    const std::vector<uint32_t> lights{left, left, lit,   lit,    //
+                                       left, left, lit,   lit,    //
                                        left, left, right, right,  //
                                        left, left, right, right};
     EXPECT_EQ(device->ReadPixels(), lights);
@@ -94,8 +94,14 @@ TEST(OffscreenDrawingTest, ManyPicturesOverlappingAcrossRowsLandAsTheRenderersBl
             const int x = static_cast<int>(random() % 50) - 10;
             const int y = static_cast<int>(random() % 180) - 20;
             const TextureId texture = device->CreateTexture(size, pixels, false);
-            device->DrawQuad({texture, {}, {static_cast<float>(x) + size.w * 0.5f, static_cast<float>(y) + size.h * 0.5f},
-                              {static_cast<float>(size.w), static_cast<float>(size.h)}, 0.0f, false, false, color,
+            device->DrawQuad({texture,
+                              {},
+                              {static_cast<float>(x) + size.w * 0.5f, static_cast<float>(y) + size.h * 0.5f},
+                              {static_cast<float>(size.w), static_cast<float>(size.h)},
+                              0.0f,
+                              false,
+                              false,
+                              color,
                               c.blend});
             SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), size.w, size.h, 32, size.w * 4,
                                                                    SDL_PIXELFORMAT_RGBA8888);

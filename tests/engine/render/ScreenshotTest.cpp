@@ -15,14 +15,14 @@ class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
         work = std::filesystem::temp_directory_path() /
-               ("leapling-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("leapling-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(work);
     }
     void TearDown() override { std::filesystem::remove_all(work); }
 
     int Run(const std::string& arguments) {
         const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene Gallery " + arguments +
-                                    " 2>" + (work / "stderr.txt").string();
+            " 2>" + (work / "stderr.txt").string();
         const int status = std::system(command.c_str());
         std::ifstream in(work / "stderr.txt");
         std::ostringstream text;

@@ -153,8 +153,8 @@ TEST_F(SpriteDrawingTest, EachSizeAndMirroringOfAPictureLandsOnItsPixels) {
         bool flipX;
         int side;  // pixels
     };
-    const Case cases[] = {{1.0f, false, 8}, {2.0f, false, 16}, {1.5f, true, 12}, {1.0f, true, 8}, {1.25f, false, 10},
-                          {2.0f, true, 16}, {1.0f, false, 8}};
+    const Case cases[] = {{1.0f, false, 8},   {2.0f, false, 16}, {1.5f, true, 12}, {1.0f, true, 8},
+                          {1.25f, false, 10}, {2.0f, true, 16},  {1.0f, false, 8}};
     Camera();
     SceneObject& quad = SpriteObject("Quad", "test/quad");
     auto* sprite = quad.GetComponent<SpriteRenderer>();

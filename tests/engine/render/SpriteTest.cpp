@@ -1,8 +1,8 @@
 #include "engine/render/Sprite.h"
 
-#include "engine/content/ContentError.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
+#include "engine/content/ContentError.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "support/TestEngine.h"
@@ -44,9 +44,9 @@ TEST(SpriteTest, TextNamesAPictureOrAFrameByIndexOrName) {
 
 TEST(SpriteTest, NamesThatLeaveTheSpritesFolderOrLackAFrameAreRefused) {
     const std::pair<const char*, const char*> cases[] = {
-        {"../secrets", "must not leave"},    {"player/../../x", "must not leave"}, {"/etc/passwd", "plain name"},
-        {"player\\run", "plain name"},       {"player/run#", "one frame"},         {"#3", "names no picture"},
-        {"player/run#1#2", "one frame"},     {"player//run", "must not leave"},
+        {"../secrets", "must not leave"}, {"player/../../x", "must not leave"}, {"/etc/passwd", "plain name"},
+        {"player\\run", "plain name"},    {"player/run#", "one frame"},         {"#3", "names no picture"},
+        {"player/run#1#2", "one frame"},  {"player//run", "must not leave"},
     };
     for (const auto& [text, problem] : cases) {
         try {
@@ -97,7 +97,8 @@ TEST(SpriteTest, AnimatorTracksStepThroughSpriteFrames) {
         "layers": [{"name": "Base", "defaultState": "Spin", "states": [{"name": "Spin", "clip": "Spin"}]}],
         "clips": [{"name": "Spin", "length": 0.5, "loop": true, "tracks": [{"property": "SpriteRenderer.sprite",
             "keys": [{"time": 0, "value": "coin#0"}, {"time": 0.25, "value": "coin#Spin1"}]}]}]
-    })", "Spin.json", engine->GetTypes());
+    })",
+                                                      "Spin.json", engine->GetTypes());
     SceneObject& coin = engine->GetWorld().CreateObject("Coin");
     auto& renderer = coin.AddComponent<SpriteRenderer>();
     coin.AddComponent<Animator>().SetController(controller);
@@ -112,7 +113,8 @@ TEST(SpriteTest, AnimatorTracksStepThroughSpriteFrames) {
 
     try {
         AnimatorController::Parse(R"({"clips": [{"name": "Bad", "length": 1, "tracks": [{"property":
-            "SpriteRenderer.sprite", "keys": [{"time": 0, "value": "../up"}]}]}]})", "Bad.json", engine->GetTypes());
+            "SpriteRenderer.sprite", "keys": [{"time": 0, "value": "../up"}]}]}]})",
+                                  "Bad.json", engine->GetTypes());
         ADD_FAILURE() << "a sprite outside the sprites folder was accepted";
     } catch (const ContentError& error) {
         EXPECT_THAT(error.what(), HasSubstr("Bad.json"));

@@ -90,8 +90,8 @@ class PreferenceStoreFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        const std::string name = "leapling-prefs-" + std::string(test->name()) + "-" +
-                                 std::to_string(std::random_device{}());
+        const std::string name =
+            "leapling-prefs-" + std::string(test->name()) + "-" + std::to_string(std::random_device{}());
         folder_ = fs::temp_directory_path() / name;
         fs::create_directories(folder_);
     }
@@ -134,8 +134,9 @@ TEST_F(PreferenceStoreFileTest, WritingAnotherTypeReplacesTheValue) {
 
 TEST_F(PreferenceStoreFileTest, KeysMatchExactlyIncludingCaseAndSpaces) {
     const std::vector<std::string> keys = {
-        "Level1 Passed", "level1 passed", "LEVEL1 PASSED", "Level1Passed", " Level1 Passed", "Level1 Passed ",
-        "Level1  Passed", "", "Stufe \u00fc",
+        "Level1 Passed",  "level1 passed",  "LEVEL1 PASSED",  "Level1Passed",
+        " Level1 Passed", "Level1 Passed ", "Level1  Passed", "",
+        "Stufe \u00fc",
     };
     PreferenceStore store(PrefsPath(), nullptr);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -151,10 +152,28 @@ TEST_F(PreferenceStoreFileTest, KeysMatchExactlyIncludingCaseAndSpaces) {
 
 TEST_F(PreferenceStoreFileTest, FloatsReloadBitIdentical) {
     const std::vector<float> values = {
-        0.1f, 0.3f, 1.0f, -2.5f, 12.5f, 123456.789f, 1e10f, -0.0f, 0.0f,
-        std::numeric_limits<float>::denorm_min(), std::nextafter(FLT_MIN, 0.0f), FLT_MIN, FLT_MAX, -FLT_MAX,
-        3.4028235e38f, 16777216.0f, std::nextafter(16777216.0f, 0.0f), std::nextafter(16777216.0f, 1e9f),
-        std::nextafter(1.0f, 2.0f), kInfinity, -kInfinity, kNaN,
+        0.1f,
+        0.3f,
+        1.0f,
+        -2.5f,
+        12.5f,
+        123456.789f,
+        1e10f,
+        -0.0f,
+        0.0f,
+        std::numeric_limits<float>::denorm_min(),
+        std::nextafter(FLT_MIN, 0.0f),
+        FLT_MIN,
+        FLT_MAX,
+        -FLT_MAX,
+        3.4028235e38f,
+        16777216.0f,
+        std::nextafter(16777216.0f, 0.0f),
+        std::nextafter(16777216.0f, 1e9f),
+        std::nextafter(1.0f, 2.0f),
+        kInfinity,
+        -kInfinity,
+        kNaN,
     };
     PreferenceStore store(PrefsPath(), nullptr);
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -58,8 +58,8 @@ TEST(AudioToolsTest, EffectSourceFaultsNameTheFileAndTheKeyOrLine) {
 
 // A small valid score that each case breaks in one place.
 std::string ScoreText(const std::string& head, const std::string& pattern, const std::string& tail = "order A\n") {
-    return "tempo 120\n" + head + "instrument lead pulse\ninstrument bass triangle\npattern A\n" + pattern +
-           "end\n" + tail;
+    return "tempo 120\n" + head + "instrument lead pulse\ninstrument bass triangle\npattern A\n" + pattern + "end\n" +
+        tail;
 }
 
 TEST(AudioToolsTest, ScoreFaultsNameTheFileAndTheLine) {
@@ -80,8 +80,7 @@ TEST(AudioToolsTest, ScoreFaultsNameTheFileAndTheLine) {
              "line 7: \"order\" names the unknown pattern 'B'"},
             {"loop after an intro", ScoreText("loop 1\n", "pulse1 lead: C4\n"),
              "line 2: the game repeats the whole file"},
-            {"no end", "tempo 120\ninstrument lead pulse\npattern A\npulse1 lead: C4\n",
-             "line 3: pattern 'A' has no"},
+            {"no end", "tempo 120\ninstrument lead pulse\npattern A\npulse1 lead: C4\n", "line 3: pattern 'A' has no"},
             {"no tempo", "instrument lead pulse\npattern A\npulse1 lead: C4\nend\norder A\n",
              "the score needs a \"tempo\""},
         },
@@ -110,10 +109,12 @@ double Rms(const std::vector<float>& samples, size_t from, size_t to) {
 // samples as any later loop of a longer render, so its end runs on into its start as the music does. A note
 // struck on the last row and an echo carry over the seam; drums and noise restart identically.
 TEST(AudioToolsTest, ALoopingScoreIsExactlyOneLoopOfAnEndlessRepeat) {
-    const std::string head = "rows 2\necho 3 0.3\ninstrument hiss noise decay=0.05 sustain=0\n"
-                             "instrument kit drums\ninstrument wet pulse echo=0.6 release=0.3\n";
-    const std::string pattern = "pulse1 wet: C5 . - . . . . G5\nnoise hiss: C7 . C6 . C7 . C6 .\n"
-                                "drums kit: k . s . k+c . s o\n";
+    const std::string head =
+        "rows 2\necho 3 0.3\ninstrument hiss noise decay=0.05 sustain=0\n"
+        "instrument kit drums\ninstrument wet pulse echo=0.6 release=0.3\n";
+    const std::string pattern =
+        "pulse1 wet: C5 . - . . . . G5\nnoise hiss: C7 . C6 . C7 . C6 .\n"
+        "drums kit: k . s . k+c . s o\n";
     const auto looping = Score::Parse(ScoreText(head + "loop 0\n", pattern), "Loop.score");
     const std::vector<float> loop = ScoreRenderer::Render(looping);
     const size_t rowFrames = ScoreRenderer::kSampleRate / 4;  // 120 beats a minute, two rows a beat

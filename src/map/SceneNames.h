@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+namespace leapling::SceneNames {
+
+// The scenes the game's code tells apart by name; levels are known by their catalogue rows instead.
+inline constexpr std::string_view MainMenu = "MainMenu";
+inline constexpr std::string_view SkinSelection = "SkinSelection";
+inline constexpr std::string_view Map = "Map";
+inline constexpr std::string_view BossStage = "BossStage";
+inline constexpr std::string_view FinalScene = "FinalScene";
+
+}  // namespace leapling::SceneNames

@@ -1,0 +1,80 @@
+// What the player stands on and touches, known only from ray casts: a fan of rays down from the feet and one
+// ray to each side from the pivot.
+
+#include "player/PlayerMovement.h"
+
+#include "elements/ElementTags.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "player/PlayerTags.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace leapling {
+
+namespace {
+
+// Ground rays start this far below the collider's centre, as a fraction of its height: 0.2 of the height above
+// its bottom, so a ray never starts under a floor the feet have sunk into.
+constexpr float kGroundRayStart = -0.6f * 0.5f;
+// The ground rays spread over this share of the collider's width.
+constexpr float kGroundRaySpread = 0.95f;
+// Wall rays reach this far past the collider's side (for a collider centred on the pivot).
+constexpr float kWallReach = 0.05f;
+
+}  // namespace
+
+void PlayerMovement::UpdateCollisionDetection() {
+    groundObjects_ = GetGroundObjects();
+    hitLeftWall_ = HitLeftWall();
+    hitRightWall_ = HitRightWall();
+    isGrounded_ = IsGrounded();
+}
+
+std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
+    // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all.
+    if (groundRaycasts < 2) return {};
+    const Bounds2D bounds = mainCollider_->Bounds();
+    const float width = bounds.size.x;
+    const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
+    const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
+    const float originY = bounds.centre.y + bounds.size.y * kGroundRayStart;
+
+    std::vector<Ref<SceneObject>> found;
+    PhysicsWorld& physics = GetEngine().GetPhysics();
+    for (int i = 0; i < groundRaycasts; ++i) {
+        const Vector2 origin{bounds.centre.x + firstOffset + spacing * static_cast<float>(i), originY};
+        const std::optional<RaycastHit> hit = physics.Raycast(origin, {0.0f, -1.0f}, groundDistance, groundMask_);
+        if (!hit) continue;
+        const Ref<SceneObject> object = hit->object;
+        if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
+    }
+    return found;
+}
+
+bool PlayerMovement::IsOnTopOf(std::string_view objectTag) const {
+    return std::any_of(groundObjects_.begin(), groundObjects_.end(),
+                       [objectTag](const Ref<SceneObject>& object) { return object && object->CompareTag(objectTag); });
+}
+
+bool PlayerMovement::IsGrounded() const {
+    return !groundObjects_.empty() && !IsOnTopOf(PlayerTags::Death) && !IsOnTopOf(PlayerTags::Enemy) &&
+        !IsOnTopOf(PlayerTags::Boss) && !IsOnTopOf(ElementTags::Jumper);
+}
+
+bool PlayerMovement::HitLeftWall() { return HitWall(-1.0f); }
+
+bool PlayerMovement::HitRightWall() { return HitWall(1.0f); }
+
+bool PlayerMovement::HitWall(float direction) {
+    // From the pivot, not the collider's centre, so only a wall at the pivot's height counts.
+    const Vector2 origin = GetTransform().Position().XY();
+    const float length = 0.5f * mainCollider_->Bounds().size.x + kWallReach;
+    return GetEngine().GetPhysics().Raycast(origin, {direction, 0.0f}, length, wallMask_).has_value();
+}
+
+}  // namespace leapling
