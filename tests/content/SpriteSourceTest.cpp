@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
 #include <stdexcept>
@@ -120,6 +121,47 @@ TEST(SpriteSourceTest, WrittenPngsDecodeToTheSamePixels) {
         }
     }
     SDL_FreeSurface(rgba);
+}
+
+TEST(SpriteSourceTest, IconsAreEnlargedPixelForPixelIntoTheIconThemeLayout) {
+    const SpriteSource source = Read("grid\nkr\n.h\n");
+    const std::vector<IconFile> icons = IconFiles(source, {2, 6});
+    ASSERT_EQ(icons.size(), 2u);
+    EXPECT_EQ(icons[0].file.generic_string(), "2x2/apps/thing.png");
+    EXPECT_EQ(icons[1].file.generic_string(), "6x6/apps/thing.png");
+    EXPECT_EQ(icons[0].picture.pixels, source.picture.pixels);
+    ASSERT_EQ(icons[1].picture.width, 6);
+    ASSERT_EQ(icons[1].picture.height, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(icons[1].picture.At(x, y), source.picture.At(x / 3, y / 3)) << x << "," << y;
+
+    EXPECT_EQ(ParseIconSizes("16,32,48"), (std::vector<int>{16, 32, 48}));
+    const auto errorOf = [](const std::function<void()>& run) {
+        try {
+            run();
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("(no error)");
+    };
+    EXPECT_EQ(errorOf([&] { IconFiles(source, {3}); }), "thing: 3 is not a whole multiple of its 2 pixels");
+    EXPECT_EQ(errorOf([] { IconFiles(Read("grid\nkrk\n.h.\n"), {6}); }), "thing: an icon must be square, not 3x2");
+    for (const char* bad : {"", "16,,32", "16,big", "0", "-16", "4096"})
+        EXPECT_NE(errorOf([bad] { ParseIconSizes(bad); }).find("--icon-sizes"), std::string::npos) << bad;
+}
+
+// The committed desktop icons are what the icon source draws at every size the build asks for.
+TEST(SpriteSourceTest, CommittedIconsMatchTheirSource) {
+    const auto sources = LoadSourceFolder(LEAPLING_ICON_SOURCES, Palette::Load(LEAPLING_SPRITE_PALETTE));
+    ASSERT_FALSE(sources.empty());
+    for (const SpriteSource& source : sources) {
+        for (const IconFile& icon : IconFiles(source, ParseIconSizes(LEAPLING_ICON_SIZES))) {
+            std::ifstream in(std::filesystem::path(LEAPLING_ICONS) / icon.file, std::ios::binary);
+            const std::vector<uint8_t> committed{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_TRUE(committed == EncodePng(icon.picture)) << icon.file << " is not what its source draws";
+        }
+    }
 }
 
 // The committed sheets are what their sources give today: a source changed without regenerating, or a sheet

@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace leapling::sprites {
@@ -51,6 +53,14 @@ private:
     std::map<std::string, size_t> index_;
     std::set<std::string> inProgress_;
 };
+
+Picture Enlarged(const Picture& picture, int factor) {
+    Picture large{picture.width * factor, picture.height * factor, {}};
+    large.pixels.resize(static_cast<size_t>(large.width) * large.height);
+    for (int y = 0; y < large.height; ++y)
+        for (int x = 0; x < large.width; ++x) large.Set(x, y, picture.At(x / factor, y / factor));
+    return large;
+}
 
 Json BoolProperty(const char* name, bool value) {
     return Json::array({Json{{"name", name}, {"type", "bool"}, {"value", value}}});
@@ -128,6 +138,38 @@ std::string TilesetJson(const SpriteSource& source) {
             {"wangtiles", wangTiles}}});
     }
     return tileset.dump(1) + "\n";
+}
+
+std::vector<IconFile> IconFiles(const SpriteSource& source, const std::vector<int>& sizes) {
+    const Picture& picture = source.picture;
+    if (picture.width != picture.height || picture.width == 0)
+        throw std::runtime_error(source.name + ": an icon must be square, not " + std::to_string(picture.width) + "x" +
+                                 std::to_string(picture.height));
+    const std::string base = std::filesystem::path(source.name).filename().string();
+    std::vector<IconFile> files;
+    for (int size : sizes) {
+        if (size % picture.width != 0)
+            throw std::runtime_error(source.name + ": " + std::to_string(size) + " is not a whole multiple of its " +
+                                     std::to_string(picture.width) + " pixels");
+        const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        files.push_back(
+            {std::filesystem::path(folder) / "apps" / (base + ".png"), Enlarged(picture, size / picture.width)});
+    }
+    return files;
+}
+
+std::vector<int> ParseIconSizes(const std::string& list) {
+    std::vector<int> sizes;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+        int size = 0;
+        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), size);
+        if (error != std::errc() || end != item.data() + item.size() || size < 1 || size > 1024)
+            throw std::runtime_error("--icon-sizes takes sizes from 1 to 1024 such as 16,32,48, not \"" + list + "\"");
+        sizes.push_back(size);
+    }
+    if (sizes.empty()) throw std::runtime_error("--icon-sizes needs at least one size");
+    return sizes;
 }
 
 }  // namespace leapling::sprites
