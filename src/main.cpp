@@ -1,6 +1,8 @@
 // The `leapling` executable: the game in a window, or with --headless the runner that tests, replays and
 // content checks use.
 
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentSearch.h"
 #include "engine/core/GameHooks.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -16,17 +18,19 @@
 
 namespace {
 
-// The assets folder: the one in the working folder when there is one (running from a checkout), else the one
-// the build was made from.
+// The content folder: the installed copy beside the executable, else a checkout's (see ContentSearch).
 std::filesystem::path FindAssets() {
-    std::error_code error;
-    if (std::filesystem::is_regular_file("assets/project.json", error)) return "assets";
-    return LEAPLING_SOURCE_ASSETS;
+    leapling::ContentSearch search;
+    search.executableFolder = leapling::ExecutableFolder();
+    search.installedContent = LEAPLING_INSTALLED_CONTENT;
+#ifdef LEAPLING_SOURCE_ASSETS
+    search.sourceAssets = LEAPLING_SOURCE_ASSETS;
+#endif
+    return search.Find();
 }
 
 int RunWindow(const std::vector<std::string>& args) {
     leapling::SdlAppOptions options;
-    options.assetsRoot = FindAssets();
     for (size_t i = 0; i < args.size(); ++i) {
         const bool hasValue = i + 1 < args.size();
         if (args[i] == "--scene" && hasValue) {
@@ -41,6 +45,7 @@ int RunWindow(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    options.assetsRoot = FindAssets();
     return leapling::RunSdlApp(options, leapling::MakeGameHooks());
 }
 
@@ -48,15 +53,18 @@ int RunWindow(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
     try {
+        if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
+        const leapling::HeadlessOptions options = leapling::HeadlessOptions::Parse(args);
         const auto offscreen = [](leapling::PixelSize size) {
             return leapling::SdlRenderDevice::CreateOffscreen(size);
         };
-        return leapling::RunHeadless(leapling::HeadlessOptions::Parse(args), leapling::MakeGameHooks(), FindAssets(),
-                                     offscreen);
+        return leapling::RunHeadless(options, leapling::MakeGameHooks(), FindAssets(), offscreen);
     } catch (const leapling::UsageError& error) {
         std::cerr << "leapling: " << error.what() << '\n' << leapling::HeadlessOptions::Usage() << '\n';
         return 2;
+    } catch (const leapling::ContentError& error) {
+        std::cerr << "leapling: " << error.what() << '\n';
+        return 1;
     }
 }

@@ -116,4 +116,12 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
     return exitCode;
 }
 
+std::filesystem::path ExecutableFolder() {
+    char* folder = SDL_GetBasePath();
+    if (folder == nullptr) return {};
+    std::filesystem::path path(folder);
+    SDL_free(folder);
+    return path;
+}
+
 }  // namespace leapling

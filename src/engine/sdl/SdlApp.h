@@ -19,4 +19,7 @@ struct SdlAppOptions {
 // Returns the process exit code.
 int RunSdlApp(const SdlAppOptions& options, const GameHooks& game);
 
+// The folder the running executable is in, links resolved; empty when the system cannot tell.
+std::filesystem::path ExecutableFolder();
+
 }  // namespace leapling
