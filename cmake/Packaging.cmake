@@ -34,9 +34,8 @@ set(CPACK_PACKAGE_VENDOR "Leapling developers")
 set(CPACK_PACKAGE_CONTACT "${LEAPLING_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "precision platformer with hand-built levels")
 set(CPACK_PACKAGE_DESCRIPTION "Run, jump and wall-jump a small hero in a visor helmet through hand-built \
-levels and a boss stage, past spikes, enemies, jumper pads, fans, water and turrets, collecting coins. Every \
-level keeps your best time, coins, deaths and medals, and a speedrun mode plays everything on one clock. \
-Keyboard or gamepad, in English and Portuguese.")
+courses of gaps, steps and wall shafts, bounced by jumper pads, jump orbs and fans, and through water. With \
+keyboard or gamepad.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
