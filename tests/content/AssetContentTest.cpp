@@ -16,6 +16,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
+#include "player/PlayerMovement.h"
 #include "shell/GameTypes.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,9 @@ TEST(AssetContentTest, EveryAnimatorLoadsAndItsPicturesExist) {
 
 TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
     auto engine = MakeAssetsEngine();
-    for (const auto& [name, file] : Files("prefabs", ".json")) {
+    const auto prefabs = Files("prefabs", ".json");
+    ASSERT_FALSE(prefabs.empty());
+    for (const auto& [name, file] : prefabs) {
         try {
             engine->GetContent().GetPrefab(name);
         } catch (const ContentError& error) {
@@ -153,7 +156,9 @@ TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
 }
 
 TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
-    for (const auto& [name, file] : Files("scenes", ".tmj")) {
+    const auto scenes = Files("scenes", ".tmj");
+    ASSERT_FALSE(scenes.empty());
+    for (const auto& [name, file] : scenes) {
         auto engine = MakeAssetsEngine();
         try {
             engine->GetScenes().LoadNow(name);
@@ -181,7 +186,9 @@ TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
 
 // Effects are spawned and forgotten: each one has to play out and remove itself, root and all.
 TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
-    for (const auto& [name, file] : Files("prefabs/effects", ".json")) {
+    const auto effects = Files("prefabs/effects", ".json");
+    ASSERT_FALSE(effects.empty());
+    for (const auto& [name, file] : effects) {
         auto engine = MakeAssetsEngine();
         const Prefab& prefab = engine->GetContent().GetPrefab("effects/" + name);
         const std::string rootName = engine->Instantiate(prefab, Vector3{}, Quaternion()).Name();
@@ -244,21 +251,16 @@ struct HeroFrame {
     bool jumped = false;  // a jump or wall jump this frame fires "JumpStart" itself
 };
 
-// The hero's animator driven frame by frame as the controller drives it: "JumpStart" is set on every rising
-// frame unless the state is "Skin0_JumpStart". Returns the states it went through, repeats left out.
+// The hero's animator driven frame by frame by the player controller's own update, a jump's frame setting
+// "JumpStart" as the jump does. Returns the states it went through, repeats left out.
 std::vector<std::string> PlayHero(const std::string& controller, const std::vector<std::pair<int, HeroFrame>>& script) {
     AnimatedObject hero(controller);
     Animator& animator = *hero.animator;
     std::vector<std::string> states{animator.CurrentStateName()};
     for (const auto& [frames, feel] : script) {
         for (int i = 0; i < frames; ++i) {
-            animator.SetBool("Walking", feel.walking);
-            animator.SetBool("Grounded", feel.grounded);
-            animator.SetBool("WallJump", feel.onWall);
-            animator.SetBool("Falling", feel.verticalSpeed < 0 && !feel.grounded);
-            if ((feel.jumped && i == 0) ||
-                (!feel.grounded && feel.verticalSpeed > 0 && animator.CurrentStateName() != "Skin0_JumpStart"))
-                animator.SetTrigger("JumpStart");
+            if (feel.jumped && i == 0) animator.SetTrigger("JumpStart");
+            PlayerMovement::UpdateAnimator(animator, feel.walking, feel.grounded, feel.onWall, feel.verticalSpeed);
             hero.engine->RunFrame(1.0 / 60.0);
             if (animator.CurrentStateName() != states.back()) states.push_back(animator.CurrentStateName());
         }
