@@ -48,7 +48,8 @@ std::unique_ptr<Engine> MakeAssetsEngine() {
     return engine;
 }
 
-// Files with the extension below assets/<folder>, and the names content gives them (no extension, '/').
+// Files with the extension below assets/<folder>, and the names content gives them (no extension, '/'). None
+// is a failure: a loop over an empty folder would check nothing.
 std::map<std::string, fs::path> Files(const std::string& folder, const std::string& extension) {
     std::map<std::string, fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets / folder)) {
@@ -56,6 +57,7 @@ std::map<std::string, fs::path> Files(const std::string& folder, const std::stri
             files[entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string()] =
                 entry.path();
     }
+    EXPECT_FALSE(files.empty()) << "no " << extension << " files below " << (kAssets / folder);
     return files;
 }
 
@@ -141,9 +143,7 @@ TEST(AssetContentTest, EveryAnimatorLoadsAndItsPicturesExist) {
 
 TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
     auto engine = MakeAssetsEngine();
-    const auto prefabs = Files("prefabs", ".json");
-    ASSERT_FALSE(prefabs.empty());
-    for (const auto& [name, file] : prefabs) {
+    for (const auto& [name, file] : Files("prefabs", ".json")) {
         try {
             engine->GetContent().GetPrefab(name);
         } catch (const ContentError& error) {
@@ -156,9 +156,7 @@ TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
 }
 
 TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
-    const auto scenes = Files("scenes", ".tmj");
-    ASSERT_FALSE(scenes.empty());
-    for (const auto& [name, file] : scenes) {
+    for (const auto& [name, file] : Files("scenes", ".tmj")) {
         auto engine = MakeAssetsEngine();
         try {
             engine->GetScenes().LoadNow(name);
@@ -186,9 +184,7 @@ TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
 
 // Effects are spawned and forgotten: each one has to play out and remove itself, root and all.
 TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
-    const auto effects = Files("prefabs/effects", ".json");
-    ASSERT_FALSE(effects.empty());
-    for (const auto& [name, file] : effects) {
+    for (const auto& [name, file] : Files("prefabs/effects", ".json")) {
         auto engine = MakeAssetsEngine();
         const Prefab& prefab = engine->GetContent().GetPrefab("effects/" + name);
         const std::string rootName = engine->Instantiate(prefab, Vector3{}, Quaternion()).Name();
