@@ -59,6 +59,25 @@ void ReadLayerCollisions(const Json& value, const ProjectReader& reader, Project
     }
 }
 
+// "backend": {"endpoint": "https://…", "serverKey": "…", "timeoutSeconds": 10}, every key optional.
+BackendSettings ReadBackend(const Json& value, const ProjectReader& reader, BackendSettings backend) {
+    const std::string key = "backend";
+    if (!value.is_object()) reader.Fail(key, "expected an object");
+    for (const auto& [name, item] : value.items()) {
+        if (name == "endpoint") {
+            backend.endpoint = reader.String(item, key);
+        } else if (name == "serverKey") {
+            backend.serverKey = reader.String(item, key);
+        } else if (name == "timeoutSeconds") {
+            backend.timeoutSeconds = reader.Number(item, key);
+            if (backend.timeoutSeconds <= 0.0) reader.Fail(key, "\"timeoutSeconds\" must be greater than 0");
+        } else {
+            reader.Fail(key, "unknown key \"" + name + "\" (\"endpoint\", \"serverKey\", \"timeoutSeconds\")");
+        }
+    }
+    return backend;
+}
+
 }  // namespace
 
 int ProjectSettings::LayerIndex(std::string_view layerName) const {
@@ -78,6 +97,11 @@ void ProjectSettings::SetLayersCollide(int layerA, int layerB, bool collide) {
     auto set = [collide](uint32_t& bits, int layer) { bits = collide ? bits & ~(1u << layer) : bits | (1u << layer); };
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerA)), layerB);
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerB)), layerA);
+}
+
+BackendSettings BackendSettings::WithOverride(const std::filesystem::path& file) const {
+    const ProjectReader reader(file.generic_string());
+    return ReadBackend(ReadJsonFile(file), reader, *this);
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
@@ -123,6 +147,8 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
             layerCollisions = &value;
         } else if (key == "input") {
             settings.input = InputSettings::Parse(value, file);
+        } else if (key == "backend") {
+            settings.backend = ReadBackend(value, reader, settings.backend);
         } else {
             reader.Fail(key, "unknown setting");
         }
