@@ -7,6 +7,7 @@
 #include "shell/UserInterface.h"
 #include "support/GameTestEngine.h"
 #include "support/LocalHttpServer.h"
+#include "support/TempFolder.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -64,20 +65,12 @@ bool Logged(Engine& engine, const std::string& part) {
 
 class BackendManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-            ("leapling-backend-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
     // A game whose server is `endpoint` (none when empty), started in a plain scene whose id label shows
     // kSceneText. The sign-in is sent in the first frame.
     std::unique_ptr<Engine> StartGame(const std::string& endpoint, double timeoutSeconds = 5.0) {
         auto engine = test::MakeGameEngine({}, [&](EngineSetup& setup) {
             setup.project.backend = BackendSettings{endpoint, kServerKey, timeoutSeconds};
-            setup.dataFolder = folder;
+            setup.dataFolder = folder.Path();
         });
         engine->GetScenes().LoadNow(test::FixtureScene("scenes/Plain"));
         UserInterface::instance->playerIDText->text = kSceneText;
@@ -93,7 +86,7 @@ protected:
 
     static std::string IdText() { return UserInterface::instance->playerIDText->text; }
 
-    std::filesystem::path folder;
+    test::TempFolder folder{"leapling-backend"};
 };
 
 TEST_F(BackendManagerTest, SignsInByTheKeptDeviceIdAndShowsThePlayerId) {

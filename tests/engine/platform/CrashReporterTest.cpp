@@ -1,11 +1,12 @@
 #include "engine/platform/CrashReporter.h"
 
+#include "engine/content/JsonFile.h"
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,22 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class CrashReporterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("leapling-crash-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     // Runs a child that arms a reporter and dies on `signal`; returns its wait status.
     int CrashChild(int signal) const {
         const pid_t child = fork();
@@ -37,7 +24,7 @@ protected:
             // The sanitizer's own report of the signal, which the reporter hands on to, is not this test's.
             const int quiet = open("/dev/null", O_WRONLY);
             dup2(quiet, STDERR_FILENO);
-            const CrashReporter reporter(folder, "Leapling", [](const std::string&) {});
+            const CrashReporter reporter(folder.Path(), "Leapling", [](const std::string&) {});
             raise(signal);
             _exit(0);
         }
@@ -46,7 +33,7 @@ protected:
         return status;
     }
 
-    fs::path folder;
+    test::TempFolder folder{"leapling-crash"};
 };
 
 TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
@@ -56,7 +43,7 @@ TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
         const int status = CrashChild(signal);
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child went on after the signal";
 
-        const std::string report = ReadFile(folder / CrashReporter::kReportFile);
+        const std::string report = ReadTextFile(folder / CrashReporter::kReportFile);
         EXPECT_NE(report.find("Crash report of Leapling"), std::string::npos) << report;
         EXPECT_NE(report.find(line), std::string::npos) << report;
         const std::string build = CrashReporter::ExecutableBuildId();
@@ -70,21 +57,22 @@ TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
         // The next start says where the report is, once.
         std::vector<std::string> logs;
         {
-            const CrashReporter next(folder, "Leapling", [&](const std::string& text) { logs.push_back(text); });
+            const CrashReporter next(folder.Path(), "Leapling", [&](const std::string& text) { logs.push_back(text); });
         }
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_NE(logs[0].find((folder / CrashReporter::kPreviousReportFile).generic_string()), std::string::npos)
             << logs[0];
-        EXPECT_EQ(ReadFile(folder / CrashReporter::kPreviousReportFile), report);
+        EXPECT_EQ(ReadTextFile(folder / CrashReporter::kPreviousReportFile), report);
         EXPECT_FALSE(fs::exists(folder / CrashReporter::kReportFile));
         logs.clear();
         {
-            const CrashReporter quiet(folder, "Leapling", [&](const std::string& text) { logs.push_back(text); });
+            const CrashReporter quiet(folder.Path(), "Leapling",
+                                      [&](const std::string& text) { logs.push_back(text); });
         }
         EXPECT_TRUE(logs.empty());
     }
     // A run that ends normally leaves no report behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 1);
 }
 
 }  // namespace

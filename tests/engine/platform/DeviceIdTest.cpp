@@ -1,9 +1,10 @@
 #include "engine/platform/DeviceId.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <unistd.h>
 
 namespace leapling {
 namespace {
@@ -11,8 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DeviceIdTest, IsMadeOnceAndKeptInTheDataFolder) {
-    const fs::path folder = fs::temp_directory_path() / ("leapling-device-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
+    const test::TempFolder temporary("leapling-device");
+    // Made by the first use.
+    const fs::path folder = temporary / "data";
     std::vector<std::string> logs;
     const auto log = [&](const std::string& line) { logs.push_back(line); };
 
@@ -31,7 +33,6 @@ TEST(DeviceIdTest, IsMadeOnceAndKeptInTheDataFolder) {
     EXPECT_NE(logs[0].find("damaged"), std::string::npos) << logs[0];
     EXPECT_TRUE(fs::exists(folder / (std::string(DeviceId::kFileName) + ".damaged")));
     EXPECT_EQ(DeviceId::LoadOrCreate(folder, log), fresh);
-    fs::remove_all(folder);
 }
 
 }  // namespace
