@@ -80,6 +80,9 @@ public:
     bool IsGrounded() const;
     bool HitLeftWall();
     bool HitRightWall();
+    // What one of the hero's animators is told every frame: walking, grounded, clinging to a wall, falling, and
+    // "JumpStart" again on every rising frame until the state machine has reached the jump's first state.
+    static void UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall, float verticalVelocity);
 
 private:
     // The player's own body, collider, sprites and state machines, gathered once at start-up.

@@ -86,7 +86,7 @@ protected:
 
     static std::string IdText() { return UserInterface::instance->playerIDText->text; }
 
-    test::TempFolder folder{"leapling-backend"};
+    test::TempFolder folder{"backend"};
 };
 
 TEST_F(BackendManagerTest, SignsInByTheKeptDeviceIdAndShowsThePlayerId) {

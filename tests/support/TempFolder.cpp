@@ -2,21 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#include <fstream>
+#include <sstream>
 
 namespace leapling::test {
 
-TempFolder::TempFolder(const std::string& prefix) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const std::string name = test != nullptr ? test->name() : "outside-a-test";
-    path_ = std::filesystem::temp_directory_path() / (prefix + "-" + name + "-" + std::to_string(::getpid()));
+TempFolder::TempFolder(const std::string& prefix)
+    : path_(std::filesystem::temp_directory_path() /
+            ("leapling-" + prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
 
 TempFolder::~TempFolder() {
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace leapling::test

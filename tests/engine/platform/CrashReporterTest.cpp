@@ -1,6 +1,5 @@
 #include "engine/platform/CrashReporter.h"
 
-#include "engine/content/JsonFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +32,7 @@ protected:
         return status;
     }
 
-    test::TempFolder folder{"leapling-crash"};
+    test::TempFolder folder{"crash"};
 };
 
 TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
@@ -43,7 +42,7 @@ TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
         const int status = CrashChild(signal);
         EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child went on after the signal";
 
-        const std::string report = ReadTextFile(folder / CrashReporter::kReportFile);
+        const std::string report = test::ReadFile(folder / CrashReporter::kReportFile);
         EXPECT_NE(report.find("Crash report of Leapling"), std::string::npos) << report;
         EXPECT_NE(report.find(line), std::string::npos) << report;
         const std::string build = CrashReporter::ExecutableBuildId();
@@ -62,7 +61,7 @@ TEST_F(CrashReporterTest, AFatalSignalLeavesAReportThatTheNextStartTells) {
         ASSERT_EQ(logs.size(), 1u);
         EXPECT_NE(logs[0].find((folder / CrashReporter::kPreviousReportFile).generic_string()), std::string::npos)
             << logs[0];
-        EXPECT_EQ(ReadTextFile(folder / CrashReporter::kPreviousReportFile), report);
+        EXPECT_EQ(test::ReadFile(folder / CrashReporter::kPreviousReportFile), report);
         EXPECT_FALSE(fs::exists(folder / CrashReporter::kReportFile));
         logs.clear();
         {

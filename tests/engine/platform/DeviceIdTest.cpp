@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DeviceIdTest, IsMadeOnceAndKeptInTheDataFolder) {
-    const test::TempFolder temporary("leapling-device");
+    const test::TempFolder temporary("device");
     // Made by the first use.
     const fs::path folder = temporary / "data";
     std::vector<std::string> logs;
