@@ -28,4 +28,4 @@ leapling_install_packages() {
 LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev
                          libsdl2-ttf-dev libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev libcurl4-openssl-dev)
 # What the tests need on top.
-LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev libcpp-httplib-dev)
+LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev)

@@ -20,11 +20,14 @@ class LocalHttpServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
-    // Serves POST and GET on every path with `handler`, on a free port.
-    explicit LocalHttpServer(Handler handler);
+    enum class Tls { None, SelfSigned };
+
+    // Serves POST and GET on every path with `handler`, on a free port; over TLS with a certificate of its own
+    // that nobody vouches for, when asked.
+    explicit LocalHttpServer(Handler handler, Tls tls = Tls::None);
     ~LocalHttpServer();
 
-    // "http://127.0.0.1:PORT"
+    // "http://127.0.0.1:PORT", or https
     std::string Url() const;
     int Requests() const { return requests_; }
 
@@ -35,6 +38,7 @@ private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
+    bool tls_ = false;
     std::atomic<int> requests_ = 0;
 };
 

@@ -134,6 +134,22 @@ TEST(HttpWorkerTest, FailuresComeBackAsAnErrorNotAReply) {
     }
 }
 
+TEST(HttpWorkerTest, AServerWhoseCertificateNobodyVouchesForIsRefused) {
+    LocalHttpServer server(
+        [](const httplib::Request&, httplib::Response& response) { response.set_content("x", "text/plain"); },
+        LocalHttpServer::Tls::SelfSigned);
+    HttpWorker worker(HttpPolicy{});
+    Owner owner;
+    std::optional<HttpReply> reply;
+    worker.Send(Post(server.Url()), owner, [&](const HttpReply& got) { reply = got; });
+    ASSERT_TRUE(worker.WaitForReplies(10s));
+    worker.DeliverReplies();
+    ASSERT_TRUE(reply);
+    EXPECT_FALSE(reply->Completed());
+    EXPECT_NE(reply->error.find("certificate"), std::string::npos) << reply->error;
+    EXPECT_EQ(server.Requests(), 0);
+}
+
 TEST(HttpWorkerTest, LoopbackOnlyRunsReachNothingButThisMachine) {
     const std::pair<const char*, bool> urls[] = {
         {"http://127.0.0.1:7350/v2", true},
