@@ -12,17 +12,13 @@ BackendManager::~BackendManager() = default;
 
 void BackendManager::OnCreate() { ClaimSingleInstance(instance); }
 
-void BackendManager::OnStart() {
-    // A copy that removed itself at creation never starts; the survivor starts once, in the first scene.
-    if (instance.Get() != this) return;
-    SignIn();
-}
+// A copy that removed itself at creation never starts: this runs once per start of the game, in the first scene.
+void BackendManager::OnStart() { SignIn(); }
 
 std::string BackendManager::ReturnMobileID() { return GetEngine().DeviceUniqueId(); }
 
 void BackendManager::SignIn() {
     Engine& engine = GetEngine();
-    if (client_ && client_->IsSignedIn()) return;
     if (!client_) {
         std::string problem;
         BackendSettings settings =
@@ -30,6 +26,7 @@ void BackendManager::SignIn() {
         if (!problem.empty()) engine.Log(problem);
         client_ = std::make_unique<GameServerClient>(engine.GetHttp(), std::move(settings));
     }
+    if (client_->IsSignedIn()) return;
     client_->AuthenticateDevice(
         ReturnMobileID(), true, *this,
         [&engine](const SignInResult& result) {
