@@ -26,8 +26,8 @@ leapling_install_packages() {
 
 # The compiler, build tools and libraries of the game itself.
 LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev
-                         libsdl2-ttf-dev libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev)
+                         libsdl2-ttf-dev libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev libcurl4-openssl-dev)
 # What the tests need on top.
-LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev)
 # Building the Debian package (dpkg-shlibdeps and file compute its dependencies) and checking what it installs.
 LEAPLING_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)

@@ -12,6 +12,7 @@
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "player/PlayerMovement.h"
+#include "shell/BackendManager.h"
 #include "shell/SceneSetupCaller.h"
 #include "shell/UserInterface.h"
 
@@ -22,6 +23,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<SceneSetupCaller>("SceneSetupCaller");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
+    types.Register<BackendManager>("BackendManager");
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
     types.Register<PlayerMovement>("PlayerMovement");

@@ -8,7 +8,9 @@
 
 namespace leapling::test {
 
-std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options) {
+std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options) { return MakeGameEngine(std::move(options), {}); }
+
+std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options, const std::function<void(EngineSetup&)>& adjust) {
     const std::filesystem::path assets = LEAPLING_SOURCE_ASSETS;
     EngineSetup setup;
     setup.assetsRoot = assets;
@@ -18,6 +20,7 @@ std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options) {
     setup.device.kind = options.device;
     setup.recordEvents = true;
     setup.logSink = [](const std::string&) {};
+    if (adjust) adjust(setup);
     auto engine = std::make_unique<Engine>(std::move(setup));
     RegisterGameTypes(engine->GetTypes());
     RegisterTestTypes(engine->GetTypes());

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,6 +22,8 @@ struct GameEngineOptions {
 };
 
 std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options = {});
+// The same, with `adjust` changing the set-up last (a game server, a data folder).
+std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options, const std::function<void(EngineSetup&)>& adjust);
 
 // The path of a fixture scene under tests/fixtures: "shell/Level1" → …/shell/Level1.tmj (scene "Level1").
 std::string FixtureScene(const std::string& relativeName);

@@ -30,6 +30,23 @@ void ReadLayerCollisions(const Json& value, const JsonReader& reader, ProjectSet
     }
 }
 
+// "backend": {"endpoint": "https://…", "serverKey": "…", "timeoutSeconds": 10}, every key optional; the keys
+// given replace those of `backend`. `field` is where the object sits ("backend" in project.json, "" for a file
+// of its own).
+BackendSettings ReadBackend(const Json& value, const JsonReader& reader, const std::string& field,
+                            BackendSettings backend) {
+    const std::string prefix = field.empty() ? "" : field + ".";
+    reader.ExpectObject(value, "", field);
+    reader.RequireKeys(value, field, {"endpoint", "serverKey", "timeoutSeconds"});
+    if (value.contains("endpoint")) backend.endpoint = reader.AsString(value["endpoint"], "", prefix + "endpoint");
+    if (value.contains("serverKey")) backend.serverKey = reader.AsString(value["serverKey"], "", prefix + "serverKey");
+    if (value.contains("timeoutSeconds")) {
+        backend.timeoutSeconds = reader.AsNumber(value["timeoutSeconds"], "", prefix + "timeoutSeconds");
+        if (backend.timeoutSeconds <= 0.0) reader.Fail("", prefix + "timeoutSeconds", "must be greater than 0");
+    }
+    return backend;
+}
+
 }  // namespace
 
 int ProjectSettings::LayerIndex(std::string_view layerName) const {
@@ -49,6 +66,11 @@ void ProjectSettings::SetLayersCollide(int layerA, int layerB, bool collide) {
     auto set = [collide](uint32_t& bits, int layer) { bits = collide ? bits & ~(1u << layer) : bits | (1u << layer); };
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerA)), layerB);
     set(ignoredLayerCollisions.at(static_cast<size_t>(layerB)), layerA);
+}
+
+BackendSettings BackendSettings::WithOverride(const std::filesystem::path& file) const {
+    const JsonReader reader(file.generic_string());
+    return ReadBackend(ReadJsonFile(file), reader, "", *this);
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
@@ -95,6 +117,8 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
             layerCollisions = &value;
         } else if (key == "input") {
             settings.input = InputSettings::Parse(value, file);
+        } else if (key == "backend") {
+            settings.backend = ReadBackend(value, reader, key, settings.backend);
         } else {
             reader.Fail("", key, "unknown setting");
         }

@@ -18,6 +18,17 @@ struct QualityPreset {
     float lightMapScale = 1.0f;
 };
 
+// The online game server the game may sign in to. An empty endpoint means none: nothing is sent.
+struct BackendSettings {
+    std::string endpoint;  // "https://host:port", no path
+    std::string serverKey;
+    double timeoutSeconds = 10.0;
+
+    // These settings with the keys of a file shaped like project.json's "backend" object applied over them; a
+    // ContentError names the file when it cannot be read or holds something else.
+    BackendSettings WithOverride(const std::filesystem::path& file) const;
+};
+
 // assets/project.json: what every scene of the project shares.
 struct ProjectSettings {
     static constexpr int kLayerCount = 32;
@@ -34,6 +45,7 @@ struct ProjectSettings {
     std::vector<QualityPreset> qualityPresets;
     // Named axes and buttons and what feeds them.
     InputSettings input;
+    BackendSettings backend;
     // Layer pairs whose colliders pass through each other: bit b of ignoredLayerCollisions[a] (and of [b] bit a).
     // Every pair collides unless "layerCollisions": {"ignore": [["Player", "Water"], ...]} lists it.
     std::array<uint32_t, kLayerCount> ignoredLayerCollisions{};

@@ -1,5 +1,6 @@
 #include "engine/content/TiledMapLoader.h"
 
+#include "engine/content/Base64.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/JsonFile.h"
@@ -16,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <optional>
 
 namespace leapling {
 namespace {
@@ -86,32 +88,6 @@ Properties ReadProperties(const Json& node, const JsonReader& reader, const std:
     return result;
 }
 
-std::vector<uint8_t> DecodeBase64(const std::string& text, const JsonReader& reader, const std::string& where) {
-    auto digit = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z') return c - 'A';
-        if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-        if (c >= '0' && c <= '9') return c - '0' + 52;
-        if (c == '+') return 62;
-        if (c == '/') return 63;
-        return -1;
-    };
-    std::vector<uint8_t> bytes;
-    uint32_t buffer = 0;
-    int bits = 0;
-    for (char c : text) {
-        if (c == '=' || c == '\n' || c == '\r' || c == ' ') continue;
-        const int value = digit(c);
-        if (value < 0) reader.Fail(where, "the tile data is not valid base64");
-        buffer = (buffer << 6) | static_cast<uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<uint8_t>((buffer >> bits) & 0xFFu));
-        }
-    }
-    return bytes;
-}
-
 std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const JsonReader& reader,
                                    const std::string& where) {
     const Json& data = reader.Member(layer, "data", where);
@@ -135,7 +111,9 @@ std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const Json
                     "compressed tile data is not supported; set the map's tile layer format to CSV or "
                     "uncompressed Base64 in Tiled");
     }
-    const std::vector<uint8_t> bytes = DecodeBase64(data.get<std::string>(), reader, where);
+    const std::optional<std::vector<uint8_t>> decoded = DecodeBase64(data.get<std::string>());
+    if (!decoded) reader.Fail(where, "the tile data is not valid base64");
+    const std::vector<uint8_t>& bytes = *decoded;
     if (bytes.size() != count * 4) reader.Fail(where, "the tile data does not match the layer's width and height");
     gids.resize(count);
     for (size_t i = 0; i < count; ++i) {

@@ -10,6 +10,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/content/SceneManager.h"
 #include "engine/content/TileLayer.h"
+#include "engine/net/HttpWorker.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +18,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TilemapCollider2D.h"
+#include "engine/platform/DeviceId.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
@@ -49,7 +51,9 @@ Engine::Engine(EngineSetup setup)
       ui_(std::make_unique<UiSystem>(*this)),
       audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
       world_(std::make_unique<World>(*this)),
-      scenes_(std::make_unique<SceneManager>(*this)) {
+      scenes_(std::make_unique<SceneManager>(*this)),
+      dataFolder_(std::move(setup.dataFolder)),
+      http_(std::make_unique<HttpWorker>(setup.http)) {
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
     types_.Register<Camera>("Camera");
@@ -94,6 +98,12 @@ SceneObject& Engine::Instantiate(const Prefab& prefab, const Vector3& position, 
     }
 }
 
+const std::string& Engine::DeviceUniqueId() {
+    if (deviceId_.empty())
+        deviceId_ = DeviceId::LoadOrCreate(dataFolder_, [this](const std::string& line) { Log(line); });
+    return deviceId_;
+}
+
 void Engine::Log(const std::string& text) {
     if (logSink_) {
         logSink_(text);
@@ -124,6 +134,8 @@ void Engine::RunFrame(double realDeltaSeconds) {
     // Widget actions the input sets off belong to this frame (a routine they start waits for the next one).
     input_.BeginFrame(realDeltaSeconds);
     ui_->ReadInput(input_);
+    // Replies that came back since the last frame, so their callbacks run on this thread like everything else.
+    http_->DeliverReplies();
     world_->RunStarts();
     // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
     physicsAccumulator_ += time_.DeltaTime();

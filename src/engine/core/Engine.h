@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
+#include "engine/net/HttpRequest.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/GraphicsSettings.h"
 #include "engine/save/PreferenceStore.h"
@@ -22,6 +23,7 @@
 namespace leapling {
 
 class AnimationSystem;
+class HttpWorker;
 class AudioSystem;
 class ContentLibrary;
 class PhysicsWorld;
@@ -50,6 +52,11 @@ struct EngineSetup {
     std::function<void(const std::string&)> logSink;
     // The sound output; none (the headless runner, tests) plays silently.
     AudioDeviceOpener openAudio;
+    // The per-user folder for what the game keeps besides the saved state (the device id, settings overrides,
+    // crash reports); empty: nothing is kept (the headless runner, tests).
+    std::filesystem::path dataFolder;
+    // Only the live game reaches beyond this machine.
+    HttpPolicy http;
 };
 
 // The running game: clocks, random numbers, saved state, content, the scene's objects and their routines.
@@ -84,6 +91,11 @@ public:
     const RenderPoseSource& GetRenderPoses() const;
     UiSystem& GetUi() { return *ui_; }
     AudioSystem& GetAudio() { return *audio_; }
+    // HTTP off the main thread; replies reach their callbacks at the start of a frame.
+    HttpWorker& GetHttp() { return *http_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    // This installation's random identifier, made and kept in the data folder on first use.
+    const std::string& DeviceUniqueId();
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -128,6 +140,10 @@ private:
     FramePresenter* presenter_ = nullptr;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
+    std::filesystem::path dataFolder_;
+    std::string deviceId_;
+    // Declared last, so its worker stops first.
+    std::unique_ptr<HttpWorker> http_;
 };
 
 }  // namespace leapling

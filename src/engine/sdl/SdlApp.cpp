@@ -6,6 +6,7 @@
 #include "engine/core/LogRelay.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
+#include "engine/platform/CrashReporter.h"
 #include "engine/sdl/SdlInputTranslator.h"
 #include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/ui/UiSystem.h"
@@ -71,6 +72,11 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         const std::filesystem::path prefsFile =
             options.prefsFile.empty() ? DefaultPrefsFile() : std::filesystem::path(options.prefsFile);
         setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
+        // What else the game keeps lives beside the saved state.
+        setup.dataFolder = prefsFile.parent_path().empty() ? std::filesystem::path(".") : prefsFile.parent_path();
+        setup.http.loopbackOnly = false;
+        const CrashReporter crashReporter(setup.dataFolder, setup.project.name,
+                                          [&relay](const std::string& line) { relay(line); });
         setup.device.language = SystemLanguage();
         const uint32_t seed = static_cast<uint32_t>(SDL_GetPerformanceCounter());
         setup.seed = seed;
