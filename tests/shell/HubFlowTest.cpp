@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "shell/UserInterface.h"
@@ -261,6 +262,73 @@ TEST(HubFlowTest, TheBossStagesTwoFadeOutsInASpeedrunLeadToTheClosingSceneOnce) 
     EXPECT_EQ(RunUntilScene(*engine, "FinalScene", 3.0), 150);
     // The closing scene keeps its three seconds; the stage's later fade-out was for the stage.
     EXPECT_EQ(RunUntilScene(*engine, "MainMenu", 5.0), 210);
+}
+
+// Presses a button of the interface as a player with a keyboard does: focus, then submit.
+void Press(Engine& engine, const Ref<SceneObject>& button) {
+    ASSERT_TRUE(Shown(button));
+    engine.GetUi().Select(button->GetComponent<Selectable>());
+    engine.GetUi().Submit();
+}
+
+TEST(HubFlowTest, AStoryWalkGoesFromTheTitleScreenThroughTheMapIntoALevelAndBack) {
+    auto engine = MakeGameEngine();
+    StartAssetScene(*engine, "MainMenu");
+    UserInterface& hub = Hub();
+    PressKey(*engine, "Space");  // the title screen's key opens the button panel, focus on the story button
+    PressKey(*engine, "Return");
+    EXPECT_EQ(hub.selectedMode, "Story");
+    EXPECT_FALSE(Shown(hub.mainMenu)) << "the mode button closes its panel";
+    ASSERT_GT(RunUntilScene(*engine, "SkinSelection", 1.0), 0);
+    EXPECT_TRUE(Shown(hub.backButton));
+
+    // What the skin selection does once a skin is chosen.
+    hub.SetPreviousSceneName("SkinSelection");
+    hub.CallFadeOut();
+    hub.backButton->SetActive(false);
+    ASSERT_GT(RunUntilScene(*engine, "Map", 1.0), 0);
+    EXPECT_TRUE(Shown(hub.backButton));
+
+    // The map's back button returns to the skin selection once.
+    Press(*engine, hub.backButton);
+    ASSERT_EQ(RunUntilScene(*engine, "SkinSelection", 0.1), 1);
+    EXPECT_EQ(hub.previousSceneName, "MainMenu");
+    hub.SetPreviousSceneName("SkinSelection");
+    hub.CallFadeOut();
+    ASSERT_GT(RunUntilScene(*engine, "Map", 1.0), 0);
+
+    // What the map character does when a level is entered.
+    hub.SetNextSceneName(FixtureScene("flow/Level1"));
+    hub.CallFadeOut();
+    ASSERT_GT(RunUntilScene(*engine, "Level1", 1.0), 0);
+    EXPECT_EQ(hub.nextSceneName, "Map");
+    EXPECT_TRUE(hub.countingTime);
+
+    hub.SetTimeScale(0.0f);  // the goal
+    hub.FinishLevel();
+    RunSeconds(*engine, 5.0);  // fast enough, no coins: the map button comes at 5 s
+    Press(*engine, hub.finishLevelMenuMapButton);
+    EXPECT_FALSE(Shown(hub.finishLevelMenu)) << "the map button closes the menu";
+    ASSERT_GT(RunUntilScene(*engine, "Map", 1.0), 0);
+    EXPECT_EQ(engine->GetPrefs().GetInt("Level1 Passed"), 1);
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+}
+
+TEST(HubFlowTest, ASpeedrunWalkGoesFromTheSkinSelectionAlongTheCatalogue) {
+    auto engine = MakeGameEngine();
+    StartScene(*engine, "flow/SkinSelection");
+    UserInterface& hub = Hub();
+    hub.SetSelectedMode("Speedrun");
+    hub.CallFadeOut();
+    ASSERT_GT(RunUntilScene(*engine, "Level1", 1.0), 0);
+    EXPECT_TRUE(hub.speedrun);
+    RunSeconds(*engine, 1.0);
+    hub.SetTimeScale(0.0f);
+    hub.FinishLevel();
+    ASSERT_GT(RunUntilScene(*engine, "Level21", 4.0), 0);
+    EXPECT_NEAR(hub.currentTime, 1.0f, 0.05f) << "one clock over the run";
+    EXPECT_TRUE(hub.countingTime);
+    EXPECT_TRUE(Shown(hub.speedrunText));
 }
 
 }  // namespace
