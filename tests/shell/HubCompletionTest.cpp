@@ -228,20 +228,27 @@ TEST(HubCompletionTest, ARecordWrittenWhileTheGameIsKilledLeavesTheOldOrTheNewFi
         std::filesystem::temp_directory_path() / ("leapling-flow-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.json";
+    int interrupted = 0;  // attempts killed after some finishes and before the last
     for (int attempt = 0; attempt < 12; ++attempt) {
         std::filesystem::remove(file);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Finish the level again and again, each run faster, until killed.
-            auto engine = MakeGameEngine(
-                {.device = DeviceKind::Desktop, .prefs = std::make_unique<PreferenceStore>(file, nullptr)});
-            StartScene(*engine, "flow/Level1");
-            for (int run = 0;; ++run) {
-                Hub().currentTime = 1000.0f - static_cast<float>(run);
-                Hub().currentCoinCount = run;
-                Hub().FinishLevel();
+            // Finish the level again and again, each run faster, until killed. The child never returns into the
+            // test runner.
+            try {
+                auto engine = MakeGameEngine(
+                    {.device = DeviceKind::Desktop, .prefs = std::make_unique<PreferenceStore>(file, nullptr)});
+                StartScene(*engine, "flow/Level1");
+                for (int run = 0; run < 1000; ++run) {
+                    Hub().currentTime = 1000.0f - static_cast<float>(run);
+                    Hub().currentCoinCount = run;
+                    Hub().FinishLevel();
+                }
+            } catch (...) {
+                _exit(1);
             }
+            _exit(0);
         }
         usleep(static_cast<useconds_t>(300000 + attempt * 37000));
         kill(child, SIGKILL);
@@ -258,12 +265,14 @@ TEST(HubCompletionTest, ARecordWrittenWhileTheGameIsKilledLeavesTheOldOrTheNewFi
             // consecutive ones.
             const int run = static_cast<int>(1000.0f - record);
             EXPECT_TRUE(coins == run || coins == run - 1) << "record " << record << ", coins " << coins;
+            if (run < 999) ++interrupted;
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
         }
     }
     std::filesystem::remove_all(folder);
+    EXPECT_GT(interrupted, 0) << "no attempt was killed while the finishes were being written";
 }
 
 }  // namespace
