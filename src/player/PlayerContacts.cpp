@@ -105,7 +105,7 @@ void PlayerMovement::ReachGoal(SceneObject& goal) {
         if (Animator* flight = holder->Parent()->Owner().GetComponent<Animator>()) flight->SetTrigger("Fly");
     }
     if (UserInterface* hub = UserInterface::instance.Get()) {
-        // HUB: hub->FinishLevel();
+        hub->FinishLevel();
         hub->canPause = false;
     }
     StopForGood();
@@ -183,10 +183,8 @@ void PlayerMovement::StompBoss(SceneObject& bossObject) {
     allowedToMove = false;
     immortal = true;
     if (UserInterface* hub = UserInterface::instance.Get()) {
-        // HUB: hub->CallFadeOut(kBossFinishFadeDelay);
-        // HUB: hub->FinishLevel();
-        (void)hub;
-        (void)kBossFinishFadeDelay;
+        hub->CallFadeOut(kBossFinishFadeDelay);
+        hub->FinishLevel();
     }
     StopForGood();
     if (camera != nullptr) camera->isFollowingHelmet = true;
@@ -232,7 +230,7 @@ void PlayerMovement::Die() {
     rb_->AddForce({0.0f, kDeathThrowForce});
     if (velocity.x > 0.0f) rb_->AddTorque(-kDeathSpinTorque);
     if (velocity.x < 0.0f) rb_->AddTorque(kDeathSpinTorque);
-    // HUB: if (hub != nullptr) hub->CallDeathFadeOut();
+    if (hub != nullptr) hub->CallDeathFadeOut();
     for (SpriteRenderer* renderer : GetObject().GetComponentsInChildren<SpriteRenderer>()) {
         renderer->sortingOrder = kDeathSortingOrder;
     }

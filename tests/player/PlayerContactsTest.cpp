@@ -97,6 +97,7 @@ TEST(PlayerContactsTest, LandingOnSomethingDeadlyIsOneDeathThoughTwoRulesStartIt
 
     EXPECT_EQ(Count(scene, "sound", "Jump"), 0) << "no jump off spikes";
     EXPECT_EQ(Hub().currentDeathCount, 1);
+    EXPECT_EQ(Hub().currentLives, 9) << "one life taken by the death fade-out";
     EXPECT_EQ(Count(scene, "sound", "Death"), 1);
     EXPECT_EQ(Count(scene, "shake", "DeathShake"), 1);
     EXPECT_EQ(Count(scene, "particles", "Dust"), 1) << "the death's effect";
@@ -264,6 +265,8 @@ TEST(PlayerContactsTest, TheFinalBossStompEndsTheLevelWithoutStoppingGameTime) {
     EXPECT_TRUE(camera.smashedBoss);
     EXPECT_TRUE(camera.isFollowingHelmet);
     EXPECT_EQ(scene.GetEngine().GetTime().TimeScale(), 1.0f);
+    EXPECT_EQ(scene.GetEngine().GetPrefs().GetInt("Level1 Passed"), 1) << "the level is finished";
+    EXPECT_FALSE(Hub().canPause) << "the fade-out is on its way";
 }
 
 TEST(PlayerContactsTest, AnyColliderOfTheBossOrUnderItWakesItAtEveryOverlap) {
@@ -382,6 +385,7 @@ TEST(PlayerContactsTest, TheGoalStopsControlAndGameTimeFreezesTheBodySidewaysAnd
     EXPECT_EQ(camera.objectToFocus.Get(), &goal);
     EXPECT_TRUE(camera.isFollowingHelmet);
     EXPECT_EQ(scene.GetEngine().GetTime().TimeScale(), 0.0f);
+    EXPECT_EQ(scene.GetEngine().GetPrefs().GetInt("Level1 Passed"), 1) << "the level is finished";
     scene.RunFrames(1);
     EXPECT_EQ(flight.CurrentStateName(), "Fly") << "on real time while game time stands still";
 }
