@@ -190,17 +190,19 @@ void PlayerMovement::UpdateFacing() {
 }
 
 void PlayerMovement::UpdateAnimationParameters() {
-    const float verticalVelocity = rb_->Velocity().y;
     for (const Ref<Animator>& animator : animators_) {
-        if (!animator) continue;
-        animator->SetBool("Walking", inputVector.x != 0.0f);
-        animator->SetBool("Grounded", isGrounded_);
-        animator->SetBool("WallJump", grabWall_);
-        animator->SetBool("Falling", verticalVelocity < 0.0f && !isGrounded_);
-        // Set again in every rising frame until the state machine has reached the jump's first state.
-        if (!isGrounded_ && verticalVelocity > 0.0f && animator->CurrentStateName(0) != "Skin0_JumpStart") {
-            animator->SetTrigger("JumpStart");
-        }
+        if (animator) UpdateAnimator(*animator, inputVector.x != 0.0f, isGrounded_, grabWall_, rb_->Velocity().y);
+    }
+}
+
+void PlayerMovement::UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall,
+                                    float verticalVelocity) {
+    animator.SetBool("Walking", walking);
+    animator.SetBool("Grounded", grounded);
+    animator.SetBool("WallJump", onWall);
+    animator.SetBool("Falling", verticalVelocity < 0.0f && !grounded);
+    if (!grounded && verticalVelocity > 0.0f && animator.CurrentStateName(0) != "Skin0_JumpStart") {
+        animator.SetTrigger("JumpStart");
     }
 }
 
