@@ -12,7 +12,11 @@
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "player/PlayerMovement.h"
+#include "shell/FinalScene.h"
+#include "shell/FinishLevelMenuItem.h"
+#include "shell/GUIMenuEventHandler.h"
 #include "shell/SceneSetupCaller.h"
+#include "shell/TransitionAnimationEventHandler.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -20,6 +24,10 @@ namespace leapling {
 void RegisterGameTypes(TypeRegistry& types) {
     types.Register<UserInterface>("UserInterface");
     types.Register<SceneSetupCaller>("SceneSetupCaller");
+    types.Register<TransitionAnimationEventHandler>("TransitionAnimationEventHandler");
+    types.Register<FinalScene>("FinalScene");
+    types.Register<GUIMenuEventHandler>("GUIMenuEventHandler");
+    types.Register<FinishLevelMenuItem>("FinishLevelMenuItem");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<CameraBehaviour>("CameraBehaviour");
