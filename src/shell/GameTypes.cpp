@@ -4,11 +4,15 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "elements/MovingPlatform.h"
+#include "elements/ReactToCrackingBlock.h"
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
+#include "elements/ReactToPlatform.h"
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "player/PlayerMovement.h"
@@ -39,6 +43,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<Fan>("Fan");
     types.Register<ReactToFan>("ReactToFan");
     types.Register<ReactToWater>("ReactToWater");
+    types.Register<MovingPlatform>("MovingPlatform");
+    types.Register<ReactToPlatform>("ReactToPlatform");
+    types.Register<CrackingBlock>("CrackingBlock");
+    types.Register<ReactToCrackingBlock>("ReactToCrackingBlock");
 }
 
 GameHooks MakeGameHooks() {

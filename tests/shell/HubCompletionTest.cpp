@@ -70,10 +70,10 @@ struct RevealCase {
 TEST(HubCompletionTest, TheMenuRevealsTheMedalsOneBySecondInRealTime) {
     const RevealCase cases[] = {
         // The time target is met by an equal time.
-        {"exactly on target", "flow/Level2", 7.0f, 7, true, true, "07:00/07:00", "7/7", 5.0, 6.0},
-        {"all coins but slow", "flow/Level1", 20.0f, 20, false, true, "20:00/14:24", "20/20", 4.0, 5.0},
-        {"more coins than placed", "flow/Level21", 9.3f, 6, true, true, "09:18/09:18", "6/5", 5.0, 6.0},
-        {"no extra medal", "flow/Level1", 14.5f, 19, false, false, "14:30/14:24", "19/20", 0.0, 4.0},
+        {"exactly on target", "graph/Level2", 7.0f, 7, true, true, "07:00/07:00", "7/7", 5.0, 6.0},
+        {"all coins but slow", "graph/Level1", 20.0f, 20, false, true, "20:00/14:24", "20/20", 4.0, 5.0},
+        {"more coins than placed", "graph/Level21", 9.3f, 6, true, true, "09:18/09:18", "6/5", 5.0, 6.0},
+        {"no extra medal", "graph/Level1", 14.5f, 19, false, false, "14:30/14:24", "19/20", 0.0, 4.0},
     };
     for (const RevealCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,7 +126,7 @@ TEST(HubCompletionTest, TheMenuRevealsTheMedalsOneBySecondInRealTime) {
 
 TEST(HubCompletionTest, FinishingStoresStarsRecordsAndTheFinishedMarkAndNeverLowersThem) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/Level1");
+    StartScene(*engine, "graph/Level1");
     PreferenceStore& prefs = engine->GetPrefs();
     UserInterface& hub = Hub();
     EXPECT_EQ(hub.recordTimeText->text, "00:00") << "no record yet";
@@ -147,7 +147,7 @@ TEST(HubCompletionTest, FinishingStoresStarsRecordsAndTheFinishedMarkAndNeverLow
     };
     for (const Run& run : runs) {
         SCOPED_TRACE(run.time);
-        StartScene(*engine, "flow/Level1");
+        StartScene(*engine, "graph/Level1");
         Finish(run.time, run.coins);
         EXPECT_EQ(prefs.GetFloat("RecordLevel1"), run.record);
         EXPECT_EQ(prefs.GetInt("Level1 Collected Coins"), run.bestCoins);
@@ -163,7 +163,7 @@ TEST(HubCompletionTest, FinishingStoresStarsRecordsAndTheFinishedMarkAndNeverLow
 
 TEST(HubCompletionTest, TheBossStageInStoryModeStoresEverythingButShowsNoMenu) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/BossStage");
+    StartScene(*engine, "graph/BossStage");
     Finish(25.0f, 0);
     Hub().FinishLevel();  // the final stomp calls it twice; the clock has stopped, so the values repeat
     PreferenceStore& prefs = engine->GetPrefs();
@@ -178,10 +178,10 @@ TEST(HubCompletionTest, TheBossStageInStoryModeStoresEverythingButShowsNoMenu) {
 
 TEST(HubCompletionTest, ASpeedrunLevelStoresNothingAndFadesOutThreeSecondsLaterToTheNextRow) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/Level1");
+    StartScene(*engine, "graph/Level1");
     UserInterface& hub = Hub();
     hub.speedrun = true;
-    StartScene(*engine, "flow/Level1");
+    StartScene(*engine, "graph/Level1");
     Finish(12.0f, 20);
     EXPECT_FALSE(hub.countingTime);
     EXPECT_TRUE(hub.speedrun);
@@ -203,10 +203,10 @@ TEST(HubCompletionTest, TheBossStageEndsTheSpeedrunAndItsSecondFinishStoresTheRu
         auto prefs = std::make_unique<PreferenceStore>();
         prefs->SetFloat("SpeedrunRecord", stored);
         auto engine = MakeGameEngine({.device = DeviceKind::Desktop, .prefs = std::move(prefs)});
-        StartScene(*engine, "flow/BossStage");
+        StartScene(*engine, "graph/BossStage");
         UserInterface& hub = Hub();
         hub.speedrun = true;
-        StartScene(*engine, "flow/BossStage");
+        StartScene(*engine, "graph/BossStage");
         Finish(600.5f, 0);
         EXPECT_FALSE(hub.speedrun);
         EXPECT_FALSE(hub.countingTime);
@@ -228,20 +228,27 @@ TEST(HubCompletionTest, ARecordWrittenWhileTheGameIsKilledLeavesTheOldOrTheNewFi
         std::filesystem::temp_directory_path() / ("leapling-flow-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / "prefs.json";
+    int interrupted = 0;  // attempts killed after some finishes and before the last
     for (int attempt = 0; attempt < 12; ++attempt) {
         std::filesystem::remove(file);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Finish the level again and again, each run faster, until killed.
-            auto engine = MakeGameEngine(
-                {.device = DeviceKind::Desktop, .prefs = std::make_unique<PreferenceStore>(file, nullptr)});
-            StartScene(*engine, "flow/Level1");
-            for (int run = 0;; ++run) {
-                Hub().currentTime = 1000.0f - static_cast<float>(run);
-                Hub().currentCoinCount = run;
-                Hub().FinishLevel();
+            // Finish the level again and again, each run faster, until killed. The child never returns into the
+            // test runner.
+            try {
+                auto engine = MakeGameEngine(
+                    {.device = DeviceKind::Desktop, .prefs = std::make_unique<PreferenceStore>(file, nullptr)});
+                StartScene(*engine, "graph/Level1");
+                for (int run = 0; run < 1000; ++run) {
+                    Hub().currentTime = 1000.0f - static_cast<float>(run);
+                    Hub().currentCoinCount = run;
+                    Hub().FinishLevel();
+                }
+            } catch (...) {
+                _exit(1);
             }
+            _exit(0);
         }
         usleep(static_cast<useconds_t>(300000 + attempt * 37000));
         kill(child, SIGKILL);
@@ -258,12 +265,14 @@ TEST(HubCompletionTest, ARecordWrittenWhileTheGameIsKilledLeavesTheOldOrTheNewFi
             // consecutive ones.
             const int run = static_cast<int>(1000.0f - record);
             EXPECT_TRUE(coins == run || coins == run - 1) << "record " << record << ", coins " << coins;
+            if (run < 999) ++interrupted;
         }
         for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
         }
     }
     std::filesystem::remove_all(folder);
+    EXPECT_GT(interrupted, 0) << "no attempt was killed while the finishes were being written";
 }
 
 }  // namespace

@@ -89,10 +89,10 @@ TEST(HubFlowTest, TenDeathsReloadTheLevelNineTimesAndThenReturnToTheMap) {
         auto prefs = std::make_unique<PreferenceStore>();
         prefs->SetString("LastPlayedLevel", c.lastPlayedBefore);
         auto engine = MakeGameEngine({.device = DeviceKind::Desktop, .prefs = std::move(prefs)});
-        StartScene(*engine, "flow/SkinSelection");
+        StartScene(*engine, "graph/SkinSelection");
         UserInterface& hub = Hub();
         hub.speedrun = c.speedrun;
-        StartScene(*engine, "flow/Level1");
+        StartScene(*engine, "graph/Level1");
         ASSERT_EQ(hub.currentLives, 10);
         for (int death = 1; death <= 9; ++death) {
             hub.AddDeathCount();
@@ -131,19 +131,19 @@ struct NextSceneCase {
 };
 
 TEST(HubFlowTest, TheNextSceneFollowsFromTheCurrentOne) {
-    const std::string level2 = FixtureScene("flow/Level2");
+    const std::string level2 = FixtureScene("graph/Level2");
     const NextSceneCase cases[] = {
         {"MainMenu", false, false, "Story", "", "SkinSelection"},
-        {"flow/SkinSelection", true, false, "Story", "", "Map"},
-        {"flow/SkinSelection", true, false, "Speedrun", "", "Level1"},
-        {"flow/SkinSelection", true, false, "", "", "SkinSelection"},  // no mode: nothing is loaded
+        {"graph/SkinSelection", true, false, "Story", "", "Map"},
+        {"graph/SkinSelection", true, false, "Speedrun", "", "Level1"},
+        {"graph/SkinSelection", true, false, "", "", "SkinSelection"},  // no mode: nothing is loaded
         {"Map", false, false, "Story", level2.c_str(), "Level2"},
         // A story level goes back to the map whatever the next scene name holds.
-        {"flow/Level1", true, false, "Story", "Level21", "Map"},
+        {"graph/Level1", true, false, "Story", "Level21", "Map"},
         // The speedrun follows the catalogue's row order, not the row's own follower ("Level2").
-        {"flow/Level1", true, true, "Speedrun", "Level2", "Level21"},
-        {"flow/Level17", true, true, "Speedrun", "BossStage", "BossStage"},
-        {"flow/BossStage", true, false, "Story", "", "FinalScene"},
+        {"graph/Level1", true, true, "Speedrun", "Level2", "Level21"},
+        {"graph/Level17", true, true, "Speedrun", "BossStage", "BossStage"},
+        {"graph/BossStage", true, false, "Story", "", "FinalScene"},
         {"FinalScene", false, false, "Story", "", "MainMenu"},
     };
     for (const NextSceneCase& c : cases) {
@@ -166,7 +166,7 @@ TEST(HubFlowTest, TheNextSceneFollowsFromTheCurrentOne) {
 
 TEST(HubFlowTest, SpeedrunStartsFromTheSkinSelectionWithoutTheBackButton) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/SkinSelection");
+    StartScene(*engine, "graph/SkinSelection");
     UserInterface& hub = Hub();
     EXPECT_TRUE(Shown(hub.backButton));
     hub.SetSelectedMode("Speedrun");
@@ -179,7 +179,7 @@ TEST(HubFlowTest, SpeedrunStartsFromTheSkinSelectionWithoutTheBackButton) {
 
 TEST(HubFlowTest, LeavingTheBossStageClearsTheLevelHudAtOnce) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/BossStage");
+    StartScene(*engine, "graph/BossStage");
     UserInterface& hub = Hub();
     hub.AddDeathCount();
     ASSERT_TRUE(GroupShown(hub.timeText));
@@ -213,7 +213,7 @@ TEST(HubFlowTest, TheClosingSceneFadesOutAfterThreeSecondsToATitleScreenWaitingF
 
 TEST(HubFlowTest, BackReturnsToThePreviousSceneOnceAndShowsTheTitleScreenForTheMainMenu) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/SkinSelection");
+    StartScene(*engine, "graph/SkinSelection");
     UserInterface& hub = Hub();
     EXPECT_EQ(hub.previousSceneName, "MainMenu");
     hub.pressedStart = true;
@@ -233,7 +233,7 @@ TEST(HubFlowTest, BackReturnsToThePreviousSceneOnceAndShowsTheTitleScreenForTheM
 
 TEST(HubFlowTest, DelayedFadeOutsRunOnRealTimeAndSeveralMayBePending) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/Level1");
+    StartScene(*engine, "graph/Level1");
     UserInterface& hub = Hub();
     hub.SetTimeScale(0.0f);  // as after touching the goal
     hub.CallFadeOut(1.0f);
@@ -252,7 +252,7 @@ TEST(HubFlowTest, DelayedFadeOutsRunOnRealTimeAndSeveralMayBePending) {
 
 TEST(HubFlowTest, TheBossStagesTwoFadeOutsInASpeedrunLeadToTheClosingSceneOnce) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/BossStage");
+    StartScene(*engine, "graph/BossStage");
     UserInterface& hub = Hub();
     hub.speedrun = true;
     hub.SetTimeScale(0.0f);
@@ -298,7 +298,7 @@ TEST(HubFlowTest, AStoryWalkGoesFromTheTitleScreenThroughTheMapIntoALevelAndBack
     ASSERT_GT(RunUntilScene(*engine, "Map", 1.0), 0);
 
     // What the map character does when a level is entered.
-    hub.SetNextSceneName(FixtureScene("flow/Level1"));
+    hub.SetNextSceneName(FixtureScene("graph/Level1"));
     hub.CallFadeOut();
     ASSERT_GT(RunUntilScene(*engine, "Level1", 1.0), 0);
     EXPECT_EQ(hub.nextSceneName, "Map");
@@ -316,7 +316,7 @@ TEST(HubFlowTest, AStoryWalkGoesFromTheTitleScreenThroughTheMapIntoALevelAndBack
 
 TEST(HubFlowTest, ASpeedrunWalkGoesFromTheSkinSelectionAlongTheCatalogue) {
     auto engine = MakeGameEngine();
-    StartScene(*engine, "flow/SkinSelection");
+    StartScene(*engine, "graph/SkinSelection");
     UserInterface& hub = Hub();
     hub.SetSelectedMode("Speedrun");
     hub.CallFadeOut();

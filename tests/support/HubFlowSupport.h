@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for tests that walk the game's scenes through the hub's fades: the real interface prefab, the real
-// minimal scenes in assets/scenes and level fixtures under catalogue names in tests/fixtures/flow.
+// minimal scenes in assets/scenes and level fixtures under catalogue names in tests/fixtures/graph.
 
 #include "engine/core/Engine.h"
 
