@@ -296,6 +296,32 @@ TEST(MapCharacterTest, EnteringALevelFadesOutAndThenLoadsIt) {
     EXPECT_FALSE(Shown(MapLevelInfoManager::instance->playButton));
 }
 
+TEST(MapCharacterTest, ReturnOrTheGamepadsSouthButtonEntersThroughThePlayButton) {
+    for (const bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
+        auto engine = MakeGameEngine();
+        StartScene(*engine, "map/Map");
+        Input& input = engine->GetInput();
+        input.Feed(InputEvent::PadConnected(0, "Test Pad"));
+        // Walking with the stick leaves the focus on the play button.
+        input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, 1.0f));
+        RunFrames(*engine, 2);
+        input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, 0.0f));
+        RunUntilIdle(*engine);
+        ASSERT_EQ(Character().currentPoint->GetObject().Name(), "Level20");
+        EXPECT_EQ(Hub().nextSceneName, "");
+        if (gamepad) {
+            input.Feed(InputEvent::PadButtonChange(0, 0, true));
+            RunFrames(*engine, 1);
+            input.Feed(InputEvent::PadButtonChange(0, 0, false));
+            RunFrames(*engine, 1);
+        } else {
+            test::PressKey(*engine, "Return");
+        }
+        EXPECT_EQ(Hub().nextSceneName, "Level20");
+    }
+}
+
 struct PanelCase {
     const char* name;
     const char* point;
