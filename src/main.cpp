@@ -9,6 +9,7 @@
 #include "shell/GameTypes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -24,6 +25,15 @@ std::filesystem::path FindAssets() {
     return LEAPLING_SOURCE_ASSETS;
 }
 
+// A frame-rate limit from 0 (unlimited) to 1000.
+bool ParseFrameRate(const std::string& text, std::optional<int>& rate) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 1000) return false;
+    rate = value;
+    return true;
+}
+
 int RunWindow(const std::vector<std::string>& args) {
     leapling::SdlAppOptions options;
     options.assetsRoot = FindAssets();
@@ -35,8 +45,12 @@ int RunWindow(const std::vector<std::string>& args) {
             options.prefsFile = args[++i];
         } else if (args[i] == "--record" && hasValue) {
             options.recordFile = args[++i];
+        } else if (args[i] == "--stats") {
+            options.stats = true;
+        } else if (args[i] == "--fps" && hasValue && ParseFrameRate(args[i + 1], options.frameRate)) {
+            ++i;
         } else {
-            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE]\n"
+            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N]\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }

@@ -4,6 +4,7 @@
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -82,6 +83,8 @@ public:
     PhysicsWorld& GetPhysics() { return *physics_; }
     UiSystem& GetUi() { return *ui_; }
     AudioSystem& GetAudio() { return *audio_; }
+    // What each frame cost and drew, for --stats and the window's live view.
+    FrameStats& GetStats() { return stats_; }
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     GraphicsSettings graphics_;
     FramePresenter* presenter_ = nullptr;
+    FrameStats stats_;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
 };

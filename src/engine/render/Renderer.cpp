@@ -48,6 +48,12 @@ Color Scaled(const Color& color, float factor) {
     return {std::min(color.r * factor, 1.0f), std::min(color.g * factor, 1.0f), std::min(color.b * factor, 1.0f), 1.0f};
 }
 
+// Whether a light map of this colour leaves what it multiplies as it was: every channel is full once made a byte.
+bool IsFullLight(const Color& color) {
+    const auto full = [](float value) { return std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f) == 255; };
+    return full(color.r) && full(color.g) && full(color.b);
+}
+
 // Tiled turns a tile by swapping its axes (the diagonal bit) before mirroring it; a quad flips, then turns.
 struct TileOrientation {
     bool flipX = false;
@@ -77,14 +83,52 @@ Renderer::~Renderer() {
     for (const auto& [path, texture] : textures_) {
         if (texture != kNoTexture) device_.DestroyTexture(texture);
     }
-    for (TextureId texture : {lightTexture_, lightMap_}) {
+    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_}) {
         if (texture != kNoTexture) device_.DestroyTexture(texture);
     }
 }
 
 void Renderer::Present(World& world) {
-    Draw(world);
+    FrameStats& stats = engine_.GetStats();
+    {
+        FrameStats::Scope timed(stats, FrameStats::Phase::Drawing);
+        Draw(world);
+    }
+    FrameStats::Scope timed(stats, FrameStats::Phase::Present);
     device_.Present();
+}
+
+// Whether a rectangle centred on `center` (turned any way when `turned`) reaches into the current target. Anything
+// that does not would draw no pixel, so leaving it out changes nothing.
+bool Renderer::Visible(Vector2 center, Vector2 size, bool turned) const {
+    const float radius = 0.5f * std::hypot(size.x, size.y);
+    const Vector2 half = turned ? Vector2{radius, radius} : Vector2{std::fabs(size.x), std::fabs(size.y)} * 0.5f;
+    // A pixel of slack for the rounding of the device's edges.
+    return center.x + half.x >= -1.0f && center.y + half.y >= -1.0f && center.x - half.x <= target_.x + 1.0f &&
+        center.y - half.y <= target_.y + 1.0f;
+}
+
+void Renderer::Count(Vector2 size) {
+    FrameStats::DrawCounts& drawn = engine_.GetStats().Drawn();
+    ++drawn.drawCalls;
+    const float w = std::min(std::fabs(size.x), target_.x);
+    const float h = std::min(std::fabs(size.y), target_.y);
+    drawn.pixels += static_cast<int64_t>(w * h);
+}
+
+void Renderer::Quad(const QuadDraw& quad) {
+    Count(quad.size);
+    device_.DrawQuad(quad);
+}
+
+void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color) {
+    Count(size);
+    device_.FillRect(topLeft, size, color);
+}
+
+void Renderer::ClearTarget(const Color& color) {
+    engine_.GetStats().Drawn().pixels += static_cast<int64_t>(target_.x * target_.y);
+    device_.Clear(color);
 }
 
 PixelSize Renderer::LightMapSize(PixelSize output) const {
@@ -104,11 +148,12 @@ void Renderer::Draw(World& world) {
     // Widgets lay themselves out for the screen being drawn.
     engine_.GetUi().SetScreenSize(screen_);
     device_.SetTarget(kNoTexture);
+    target_ = screen_;
     const Camera* camera = Camera::Main(world);
     if (camera == nullptr) {
-        device_.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        ClearTarget({0.0f, 0.0f, 0.0f, 1.0f});
     } else {
-        device_.Clear(camera->backgroundColor);
+        ClearTarget(camera->backgroundColor);
         eye_ = RenderPosition(camera->GetTransform());
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
@@ -212,15 +257,11 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
                          offset.x * std::sin(radians) + offset.y * std::cos(radians)};
     const Vector3 center = RenderPosition(transform) + Vector3(turned);
     const float pixels = camera.PixelsPerUnit(screen_);
-    device_.DrawQuad({sprite->texture,
-                      sprite->source,
-                      camera.WorldToScreen(center, screen_, eye_),
-                      {width * pixels, height * pixels},
-                      -degrees,
-                      flipX,
-                      flipY,
-                      renderer.color,
-                      BlendMode::Normal});
+    const Vector2 onScreen = camera.WorldToScreen(center, screen_, eye_);
+    const Vector2 size{width * pixels, height * pixels};
+    if (!Visible(onScreen, size, degrees != 0.0f)) return;
+    ++engine_.GetStats().Drawn().sprites;
+    Quad({sprite->texture, sprite->source, onScreen, size, -degrees, flipX, flipY, renderer.color, BlendMode::Normal});
 }
 
 void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
@@ -258,8 +299,8 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
             const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
             const TileOrientation turn = OrientationOf(gid);
-            device_.DrawQuad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{},
-                              BlendMode::Normal});
+            Quad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{},
+                  BlendMode::Normal});
         }
     }
 }
@@ -271,61 +312,79 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const Camera& camer
     for (const ParticleEmitter::Particle& particle : emitter.Particles()) {
         const Vector2 center = camera.WorldToScreen(Vector3(particle.position), screen_, eye_);
         const float side = emitter.SizeOf(particle) * pixels;
+        const float aspect = sprite != nullptr && sprite->source.w > 0
+            ? static_cast<float>(sprite->source.h) / static_cast<float>(sprite->source.w)
+            : 1.0f;
+        const Vector2 size{side, side * aspect};
+        if (!Visible(center, size, false)) continue;
         const Color color = emitter.ColorOf(particle);
         if (sprite == nullptr) {
-            device_.FillRect(center - Vector2{side, side} * 0.5f, {side, side}, color);
+            Fill(center - size * 0.5f, size, color);
         } else {
-            const float aspect = sprite->source.w > 0 ? static_cast<float>(sprite->source.h) / sprite->source.w : 1.0f;
-            device_.DrawQuad({sprite->texture,
-                              sprite->source,
-                              center,
-                              {side, side * aspect},
-                              0.0f,
-                              false,
-                              false,
-                              color,
-                              BlendMode::Normal});
+            Quad({sprite->texture, sprite->source, center, size, 0.0f, false, false, color, BlendMode::Normal});
         }
     }
 }
 
 void Renderer::DrawLights(World& world, const Camera& camera) {
     const std::vector<Light2D*> lights = world.FindObjectsOfType<Light2D>();
-    if (std::none_of(lights.begin(), lights.end(), [](const Light2D* light) { return light->IsEnabled(); })) return;
-    const PixelSize mapSize = LightMapSize(device_.OutputSize());
-    if (lightMap_ == kNoTexture || device_.TextureSize(lightMap_) != mapSize) {
-        if (lightMap_ != kNoTexture) device_.DestroyTexture(lightMap_);
-        lightMap_ = device_.CreateTarget(mapSize);
+    Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
+    bool lit = false;
+    for (const Light2D* light : lights) {
+        if (!light->IsEnabled()) continue;
+        lit = true;
+        if (!light->global) continue;
+        const Color added = Scaled(light->color, light->intensity);
+        ambient = {ambient.r + added.r, ambient.g + added.g, ambient.b + added.b, 1.0f};
+        ++engine_.GetStats().Drawn().lights;
+    }
+    if (!lit) return;
+    // The point lights that reach into the view, where they sit on the screen and how wide they are there.
+    struct Spot {
+        const Light2D* light;
+        Vector2 center;
+        float size;
+    };
+    std::vector<Spot> spots;
+    const float diameter = 2.0f * camera.PixelsPerUnit(screen_);
+    for (const Light2D* light : lights) {
+        if (!light->IsEnabled() || light->global) continue;
+        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_);
+        const float size = diameter * light->radius;
+        if (Visible(center, {size, size}, false)) spots.push_back({light, center, size});
+    }
+    const Color sum = Scaled(ambient, 1.0f);
+    // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
+    // gives the same picture, and a white one would change nothing at all.
+    if (spots.empty() && IsFullLight(sum)) return;
+    const PixelSize mapSize = spots.empty() ? PixelSize{1, 1} : LightMapSize(device_.OutputSize());
+    TextureId& map = spots.empty() ? plainLightMap_ : lightMap_;
+    if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
+        if (map != kNoTexture) device_.DestroyTexture(map);
+        map = device_.CreateTarget(mapSize);
     }
     if (lightTexture_ == kNoTexture) {
         lightTexture_ = device_.CreateTexture({kLightTextureSize, kLightTextureSize}, LightFalloff(), true);
     }
-    Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    for (const Light2D* light : lights) {
-        if (!light->IsEnabled() || !light->global) continue;
-        const Color added = Scaled(light->color, light->intensity);
-        ambient = {ambient.r + added.r, ambient.g + added.g, ambient.b + added.b, 1.0f};
-    }
-    device_.SetTarget(lightMap_);
-    device_.Clear(Scaled(ambient, 1.0f));
+    device_.SetTarget(map);
+    target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
+    ClearTarget(sum);
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
-    const float diameter = 2.0f * camera.PixelsPerUnit(screen_) * toMap;
-    for (const Light2D* light : lights) {
-        if (!light->IsEnabled() || light->global) continue;
-        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_) * toMap;
-        const float size = diameter * light->radius;
-        device_.DrawQuad({lightTexture_,
-                          {},
-                          center,
-                          {size, size},
-                          0.0f,
-                          false,
-                          false,
-                          Scaled(light->color, light->intensity),
-                          BlendMode::Add});
+    for (const Spot& spot : spots) {
+        ++engine_.GetStats().Drawn().lights;
+        Quad({lightTexture_,
+              {},
+              spot.center * toMap,
+              {spot.size * toMap, spot.size * toMap},
+              0.0f,
+              false,
+              false,
+              Scaled(spot.light->color, spot.light->intensity),
+              BlendMode::Add});
     }
     device_.SetTarget(kNoTexture);
-    device_.DrawQuad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    target_ = screen_;
+    Quad({map, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 
 void Renderer::DrawInterface(World& world) {
@@ -347,10 +406,10 @@ void Renderer::DrawWidgets(const Transform& transform) {
             const ResolvedSprite* picture = image->sprite.IsEmpty() ? nullptr : Resolve(image->sprite);
             const Vector2 size{area.width, area.height};
             if (picture != nullptr) {
-                device_.DrawQuad({picture->texture, picture->source, Vector2{area.x, area.y} + size * 0.5f, size, 0.0f,
-                                  false, false, image->color});
+                Quad({picture->texture, picture->source, Vector2{area.x, area.y} + size * 0.5f, size, 0.0f, false,
+                      false, image->color});
             } else {
-                device_.FillRect({area.x, area.y}, size, image->color);
+                Fill({area.x, area.y}, size, image->color);
             }
         }
         const Text* label = object.GetComponent<Text>();
@@ -363,6 +422,7 @@ void Renderer::DrawWidgets(const Transform& transform) {
                 if (label->alignment == Text::Alignment::Center) x += (area.width - static_cast<float>(size.w)) * 0.5f;
                 if (label->alignment == Text::Alignment::Right) x += area.width - static_cast<float>(size.w);
                 const float y = area.y + (area.height - static_cast<float>(size.h)) * 0.5f;
+                Count({static_cast<float>(size.w), static_cast<float>(size.h)});
                 device_.DrawText({font, pixelSize, label->text, {std::round(x), std::round(y)}, label->color});
             } catch (const RenderError& error) {
                 Report(error.what());

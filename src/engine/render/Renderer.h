@@ -64,6 +64,12 @@ private:
     };
 
     Vector3 RenderPosition(const Transform& transform) const;
+    bool Visible(Vector2 center, Vector2 size, bool turned) const;
+    // Device calls, counted for the frame statistics.
+    void Count(Vector2 size);
+    void Quad(const QuadDraw& quad);
+    void Fill(Vector2 topLeft, Vector2 size, const Color& color);
+    void ClearTarget(const Color& color);
     TextureId Texture(const std::filesystem::path& png);
     const ResolvedSprite* Resolve(const Sprite& sprite);
     void Report(const std::string& problem);
@@ -87,8 +93,12 @@ private:
     std::set<std::string> reported_;
     std::vector<DrawItem> items_;
     Vector2 screen_;
+    // The size of what is being drawn into: the screen or the light map.
+    Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
+    // The one-pixel light map of a view lit by global light only.
+    TextureId plainLightMap_ = kNoTexture;
 };
 
 }  // namespace leapling
