@@ -158,5 +158,55 @@ TEST_F(TileAndLightTest, LightMapResolutionFollowsTheQualityPreset) {
     }
 }
 
+// Lights that cannot reach the view, and views lit by global light alone, take the cheap paths with the same picture.
+TEST_F(TileAndLightTest, LightsOutOfViewAndPlainGlobalLightGiveTheSamePicture) {
+    auto& camera = *Camera().GetComponent<leapling::Camera>();
+    camera.backgroundColor = {1, 1, 1, 1};
+    Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.0f, 0.0f});
+    Light2D& global = Light(true, {1, 1, 1, 1}, 0.4f);
+    Draw();
+    const std::vector<uint32_t> lit = pixels;
+    EXPECT_EQ(engine->GetStats().Drawn().lights, 2);
+
+    // A second red light far outside the view is not drawn and changes nothing.
+    Light(false, {1, 0, 0, 1}, 1.0f, {40.0f, 0.0f, 0.0f});
+    Draw();
+    EXPECT_EQ(pixels, lit);
+    EXPECT_EQ(engine->GetStats().Drawn().lights, 4) << "two more this frame: the global one and the red one in view";
+
+    // Global light only: every pixel is the background times that light, as the full light map gives it.
+    engine->GetWorld().FindObject("Light")->SetActive(false);
+    CountingDevice counting;
+    counting.output = {320, 160};
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    ASSERT_FALSE(counting.targets.empty());
+    EXPECT_EQ(counting.targets.back(), (PixelSize{1, 1})) << "a plainly lit view needs a one-pixel light map";
+    Draw();
+    for (const uint32_t pixel : pixels) ASSERT_EQ(pixel, pixels.front());
+    EXPECT_NEAR(static_cast<int>(pixels.front() >> 24), 102, 1);
+
+    // A full white global light changes nothing, so no light map is made at all.
+    global.intensity = 1.0f;
+    const size_t targets = counting.targets.size();
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.targets.size(), targets);
+    Draw();
+    EXPECT_EQ(Pixel(8, 16), kWhite);
+}
+
+TEST_F(TileAndLightTest, SpritesOutsideTheViewAreNotDrawn) {
+    Camera();
+    SpriteObject("In", "test/quad", {0.0f, 0.0f, 0.0f});
+    SpriteObject("Edge", "test/quad", {2.2f, 0.0f, 0.0f});
+    SpriteObject("Out", "test/quad", {9.0f, 0.0f, 0.0f});
+    CountingDevice counting;
+    Renderer countingRenderer(*engine, counting);
+    const int64_t before = engine->GetStats().Drawn().sprites;
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(engine->GetStats().Drawn().sprites - before, 2) << "the one reaching over the edge is drawn";
+    EXPECT_EQ(counting.quads, 2);
+}
+
 }  // namespace
 }  // namespace leapling::test
