@@ -27,6 +27,8 @@ constexpr uint32_t kFlipX = 0x80000000u;
 constexpr uint32_t kFlipY = 0x40000000u;
 constexpr uint32_t kFlipDiagonal = 0x20000000u;
 constexpr int kLightTextureSize = 64;
+// Cells a side of a cached chunk of a tile layer.
+constexpr int kChunkCells = 16;
 
 // A white disc whose alpha falls smoothly from 1 at the centre to 0 at the rim; lights tint it.
 std::vector<uint32_t> LightFalloff() {
@@ -85,6 +87,9 @@ Renderer::~Renderer() {
     }
     for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_}) {
         if (texture != kNoTexture) device_.DestroyTexture(texture);
+    }
+    for (const auto& [key, chunk] : chunks_) {
+        if (chunk.texture != kNoTexture) device_.DestroyTexture(chunk.texture);
     }
 }
 
@@ -178,6 +183,7 @@ void Renderer::Draw(World& world) {
             }
         }
         DrawLights(world, *camera);
+        DropGoneChunks();
     }
     DrawInterface(world);
     if (overlay_) overlay_(device_);
@@ -266,6 +272,7 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
 
 void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
     if (layer.Width() <= 0 || layer.Height() <= 0) return;
+    if (device_.CachesTileChunks() && DrawTileChunks(layer, camera)) return;
     const Vector3 origin = RenderPosition(layer.GetTransform());
     const Vector2 cell = layer.TileSize();
     const Vector2 viewMin = camera.ViewMin(screen_, eye_);
@@ -283,12 +290,6 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const TileLayer::TilesetRef* ref = gid != 0 ? layer.TilesetOf(gid) : nullptr;
             if (ref == nullptr) continue;
             const Tileset& set = *ref->tileset;
-            const TextureId texture = Texture(set.image);
-            if (texture == kNoTexture || set.columns <= 0) continue;
-            const int local = static_cast<int>((gid & ~TileLayer::kFlipFlags) - ref->firstGid);
-            const PixelRect source{set.margin + (local % set.columns) * (set.tileWidth + set.spacing),
-                                   set.margin + (local / set.columns) * (set.tileHeight + set.spacing), set.tileWidth,
-                                   set.tileHeight};
             // Tiles sit on the bottom-left of their cell; edges are rounded to whole pixels so no seams show.
             const float left = origin.x + static_cast<float>(column) * cell.x;
             const float bottom = origin.y + static_cast<float>(up) * cell.y;
@@ -297,11 +298,115 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const Vector2 b =
                 camera.WorldToScreen({left + static_cast<float>(set.tileWidth) * unitsPerPixel, bottom}, screen_, eye_);
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
-            const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
-            const TileOrientation turn = OrientationOf(gid);
-            Quad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{},
-                  BlendMode::Normal});
+            DrawTile(layer, gid, topLeft, {std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y},
+                     BlendMode::Normal);
         }
+    }
+}
+
+// One tile's picture, turned and mirrored by its id's bits, into the rectangle at `topLeft` of the current target.
+void Renderer::DrawTile(const TileLayer& layer, uint32_t gid, Vector2 topLeft, Vector2 size, BlendMode blend) {
+    const TileLayer::TilesetRef* ref = layer.TilesetOf(gid);
+    if (ref == nullptr) return;
+    const Tileset& set = *ref->tileset;
+    const TextureId texture = Texture(set.image);
+    if (texture == kNoTexture || set.columns <= 0) return;
+    const int local = static_cast<int>((gid & ~TileLayer::kFlipFlags) - ref->firstGid);
+    const PixelRect source{set.margin + (local % set.columns) * (set.tileWidth + set.spacing),
+                           set.margin + (local / set.columns) * (set.tileHeight + set.spacing), set.tileWidth,
+                           set.tileHeight};
+    const TileOrientation turn = OrientationOf(gid);
+    Quad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{}, blend});
+}
+
+bool Renderer::DrawTileChunks(const TileLayer& layer, const Camera& camera) {
+    // Chunks hold whole cells, so every tile must be exactly one cell of pixels.
+    const float pixelsPerUnit = engine_.GetProject().pixelsPerUnit;
+    const PixelSize tile{static_cast<int>(std::lround(layer.TileSize().x * pixelsPerUnit)),
+                         static_cast<int>(std::lround(layer.TileSize().y * pixelsPerUnit))};
+    if (tile.w <= 0 || tile.h <= 0) return false;
+    for (const TileLayer::TilesetRef& ref : layer.Tilesets()) {
+        if (ref.tileset->tileWidth != tile.w || ref.tileset->tileHeight != tile.h) return false;
+    }
+    const Vector3 origin = RenderPosition(layer.GetTransform());
+    const Vector2 chunk = layer.TileSize() * static_cast<float>(kChunkCells);
+    const Vector2 viewMin = camera.ViewMin(screen_, eye_);
+    const Vector2 viewMax = camera.ViewMax(screen_, eye_);
+    const int columns = (layer.Width() + kChunkCells - 1) / kChunkCells;
+    const int ups = (layer.Height() + kChunkCells - 1) / kChunkCells;
+    const int firstColumn = std::max(0, static_cast<int>(std::floor((viewMin.x - origin.x) / chunk.x)));
+    const int lastColumn = std::min(columns - 1, static_cast<int>(std::floor((viewMax.x - origin.x) / chunk.x)));
+    const int firstUp = std::max(0, static_cast<int>(std::floor((viewMin.y - origin.y) / chunk.y)));
+    const int lastUp = std::min(ups - 1, static_cast<int>(std::floor((viewMax.y - origin.y) / chunk.y)));
+    for (int up = firstUp; up <= lastUp; ++up) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const TextureId picture = ChunkPicture(layer, column, up, tile);
+            if (picture == kNoTexture) continue;
+            // The chunk's cells, clipped to the layer, with edges rounded to whole pixels as single tiles are.
+            const int cellsWide = std::min(kChunkCells, layer.Width() - column * kChunkCells);
+            const int cellsHigh = std::min(kChunkCells, layer.Height() - up * kChunkCells);
+            const float left = origin.x + static_cast<float>(column) * chunk.x;
+            const float bottom = origin.y + static_cast<float>(up) * chunk.y;
+            const Vector2 a = camera.WorldToScreen({left, bottom + static_cast<float>(cellsHigh) * layer.TileSize().y},
+                                                   screen_, eye_);
+            const Vector2 b = camera.WorldToScreen({left + static_cast<float>(cellsWide) * layer.TileSize().x, bottom},
+                                                   screen_, eye_);
+            const Vector2 topLeft{std::round(a.x), std::round(a.y)};
+            const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
+            Quad({picture, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Normal});
+        }
+    }
+    return true;
+}
+
+TextureId Renderer::ChunkPicture(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile) {
+    TileChunk& chunk = chunks_[{&layer, chunkColumn, chunkUp}];
+    // A layer made where a gone one was is not the same layer: its Ref to the old one reads null.
+    if (chunk.layer.Get() == &layer && chunk.revision == layer.Revision()) return chunk.texture;
+    if (chunk.texture != kNoTexture) device_.DestroyTexture(chunk.texture);
+    chunk = {Ref<Component>(const_cast<TileLayer*>(&layer)), layer.Revision(), kNoTexture};
+    const int cellsWide = std::min(kChunkCells, layer.Width() - chunkColumn * kChunkCells);
+    const int cellsHigh = std::min(kChunkCells, layer.Height() - chunkUp * kChunkCells);
+    const int firstColumn = chunkColumn * kChunkCells;
+    // The chunk's top row of cells, counted down from the layer's top.
+    const int firstRow = layer.Height() - (chunkUp * kChunkCells + cellsHigh);
+    bool any = false;
+    for (int row = firstRow; row < firstRow + cellsHigh && !any; ++row) {
+        for (int column = firstColumn; column < firstColumn + cellsWide && !any; ++column) {
+            any = layer.GidAt(column, row) != 0;
+        }
+    }
+    if (!any) return kNoTexture;
+    chunk.texture = device_.CreatePixelTarget({cellsWide * tile.w, cellsHigh * tile.h});
+    device_.SetTarget(chunk.texture);
+    const Vector2 screen = target_;
+    target_ = {static_cast<float>(cellsWide * tile.w), static_cast<float>(cellsHigh * tile.h)};
+    ClearTarget({0.0f, 0.0f, 0.0f, 0.0f});
+    for (int row = firstRow; row < firstRow + cellsHigh; ++row) {
+        for (int column = firstColumn; column < firstColumn + cellsWide; ++column) {
+            const uint32_t gid = layer.GidAt(column, row);
+            if (gid == 0) continue;
+            const Vector2 topLeft{static_cast<float>((column - firstColumn) * tile.w),
+                                  static_cast<float>((row - firstRow) * tile.h)};
+            // Copied, not blended: the chunk keeps each tile's own pixels, clear ones included, to be blended once.
+            DrawTile(layer, gid, topLeft, {static_cast<float>(tile.w), static_cast<float>(tile.h)}, BlendMode::Copy);
+        }
+    }
+    device_.SetTarget(kNoTexture);
+    target_ = screen;
+    return chunk.texture;
+}
+
+// Lets go of the pictures of layers that are gone or have new tiles.
+void Renderer::DropGoneChunks() {
+    for (auto chunk = chunks_.begin(); chunk != chunks_.end();) {
+        const auto* layer = static_cast<const TileLayer*>(chunk->second.layer.Get());
+        if (layer == std::get<0>(chunk->first) && chunk->second.revision == layer->Revision()) {
+            ++chunk;
+            continue;
+        }
+        if (chunk->second.texture != kNoTexture) device_.DestroyTexture(chunk->second.texture);
+        chunk = chunks_.erase(chunk);
     }
 }
 

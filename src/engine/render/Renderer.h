@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
@@ -62,6 +63,14 @@ private:
         int sortingOrder = 0;
         const Component* component = nullptr;
     };
+    // A square of a tile layer's cells drawn once into a picture at the tiles' own size; kept while the layer exists
+    // and keeps its tiles.
+    struct TileChunk {
+        Ref<Component> layer;
+        uint64_t revision = 0;
+        TextureId texture = kNoTexture;  // none when the square has no tiles
+    };
+    using ChunkKey = std::tuple<const TileLayer*, int, int>;  // the layer, the chunk's column and its row up
 
     Vector3 RenderPosition(const Transform& transform) const;
     bool Visible(Vector2 center, Vector2 size, bool turned) const;
@@ -75,6 +84,11 @@ private:
     void Report(const std::string& problem);
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
     void DrawTiles(const TileLayer& layer, const Camera& camera);
+    // Draws the layer's cells in view as cached chunks; false when its tiles do not fit the chunks' grid.
+    bool DrawTileChunks(const TileLayer& layer, const Camera& camera);
+    TextureId ChunkPicture(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile);
+    void DropGoneChunks();
+    void DrawTile(const TileLayer& layer, uint32_t gid, Vector2 topLeft, Vector2 size, BlendMode blend);
     void DrawParticles(const ParticleEmitter& emitter, const Camera& camera);
     void DrawLights(World& world, const Camera& camera);
     void DrawInterface(World& world);
@@ -99,6 +113,7 @@ private:
     TextureId lightMap_ = kNoTexture;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
+    std::map<ChunkKey, TileChunk> chunks_;
 };
 
 }  // namespace leapling
