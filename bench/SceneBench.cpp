@@ -13,6 +13,7 @@
 #include "shell/GameTypes.h"
 
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -29,11 +30,16 @@ constexpr int kSimulatedRounds = 20;
 constexpr int kDrawnRounds = 2;
 constexpr int kShowcaseFrames = 600;
 
+// Frames over wall-clock seconds, and over the processor time the process spent, which a busy machine disturbs less.
 struct Figures {
     int64_t frames = 0;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     double Fps() const { return seconds > 0.0 ? static_cast<double>(frames) / seconds : 0.0; }
+    double CpuFps() const { return cpuSeconds > 0.0 ? static_cast<double>(frames) / cpuSeconds : 0.0; }
 };
+
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Plays `frames` frames of a scene from its start, fed by the script when there is one, drawing each one when
 // `drawn`; only the frames are timed, not the loading.
@@ -55,11 +61,12 @@ Figures Play(const std::string& scene, const InputScript* script, int64_t frames
         engine.SetPresenter(&*renderer);
     }
     const auto start = Clock::now();
+    const double cpuStart = CpuSeconds();
     for (int64_t frame = 0; frame < frames; ++frame) {
         if (script != nullptr) script->Feed(frame, engine.GetInput());
         engine.RunFrame(kFrameSeconds);
     }
-    return {frames, bench::SecondsSince(start)};
+    return {frames, bench::SecondsSince(start), CpuSeconds() - cpuStart};
 }
 
 Figures Rounds(const std::string& scene, const InputScript* script, int64_t frames, bool drawn, int rounds) {
@@ -68,6 +75,7 @@ Figures Rounds(const std::string& scene, const InputScript* script, int64_t fram
         const Figures figures = Play(scene, script, frames, drawn);
         total.frames += figures.frames;
         total.seconds += figures.seconds;
+        total.cpuSeconds += figures.cpuSeconds;
     }
     return total;
 }
@@ -79,14 +87,20 @@ int Run() {
     std::printf("the jump course with its solution script (%lld frames), headless at 60 fps%s\n",
                 static_cast<long long>(courseFrames), bench::BuildNote());
     const Figures simulated = Rounds("JumpCourse", &script, courseFrames, false, kSimulatedRounds);
-    const double realTime = simulated.Fps() * kFrameSeconds;
-    std::printf("  simulated: %10.0f frames per second, %7.0fx real time  (aim >= %.0fx: %s)\n", simulated.Fps(),
-                realTime, kAimRealTime, bench::Verdict(realTime >= kAimRealTime));
+    // The simulation runs on one thread, so its processor time is one core's.
+    const double realTime = simulated.CpuFps() * kFrameSeconds;
+    std::printf(
+        "  simulated: %10.0f frames per second of wall-clock time, %10.0f per second of one core's time,\n"
+        "             %7.0fx real time on one core  (aim >= %.0fx: %s)\n",
+        simulated.Fps(), simulated.CpuFps(), realTime, kAimRealTime, bench::Verdict(realTime >= kAimRealTime));
     const Figures drawnCourse = Rounds("JumpCourse", &script, courseFrames, true, kDrawnRounds);
-    std::printf("  drawn at 1280x720, software renderer: %8.1f frames per second\n", drawnCourse.Fps());
+    std::printf("  drawn at 1280x720, software renderer: %8.1f frames per second, %8.1f per second of processor time\n",
+                drawnCourse.Fps(), drawnCourse.CpuFps());
     const Figures showcase = Rounds("Showcase", nullptr, kShowcaseFrames, true, 1);
-    std::printf("the showcase, %d frames drawn at 1280x720, software renderer: %8.1f frames per second\n",
-                kShowcaseFrames, showcase.Fps());
+    std::printf(
+        "the showcase, %d frames drawn at 1280x720, software renderer: %8.1f frames per second, %8.1f per second "
+        "of processor time\n",
+        kShowcaseFrames, showcase.Fps(), showcase.CpuFps());
     return realTime >= kAimRealTime ? 0 : 1;
 }
 
