@@ -25,12 +25,12 @@ std::filesystem::path FindAssets() {
     return LEAPLING_SOURCE_ASSETS;
 }
 
-// A frame-rate limit from 0 (unlimited) to 1000.
-bool ParseFrameRate(const std::string& text, std::optional<int>& rate) {
+// A whole number from 0 to `most`.
+bool ParseCount(const std::string& text, int most, std::optional<int>& count) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > 1000) return false;
-    rate = value;
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) return false;
+    count = value;
     return true;
 }
 
@@ -47,10 +47,13 @@ int RunWindow(const std::vector<std::string>& args) {
             options.recordFile = args[++i];
         } else if (args[i] == "--stats") {
             options.stats = true;
-        } else if (args[i] == "--fps" && hasValue && ParseFrameRate(args[i + 1], options.frameRate)) {
+        } else if (args[i] == "--fps" && hasValue && ParseCount(args[i + 1], 1000, options.frameRate)) {
+            ++i;
+        } else if (args[i] == "--quality" && hasValue && ParseCount(args[i + 1], 99, options.quality)) {
             ++i;
         } else {
-            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N]\n"
+            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N] "
+                         "[--quality N]\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }

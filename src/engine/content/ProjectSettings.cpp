@@ -116,8 +116,14 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
                 if (!preset.is_object() || !preset.contains("name") || !preset.contains("lightMapScale")) {
                     reader.Fail(key, "each preset needs \"name\" and \"lightMapScale\"");
                 }
-                settings.qualityPresets.push_back(
-                    {reader.String(preset["name"], key), reader.Number(preset["lightMapScale"], key)});
+                QualityPreset quality{reader.String(preset["name"], key), reader.Number(preset["lightMapScale"], key)};
+                if (preset.contains("renderScale")) {
+                    quality.renderScale = reader.Number(preset["renderScale"], key);
+                    if (!(quality.renderScale > 0.0f && quality.renderScale <= 1.0f)) {
+                        reader.Fail(key, "a preset's \"renderScale\" is more than 0 and at most 1");
+                    }
+                }
+                settings.qualityPresets.push_back(quality);
             }
         } else if (key == "layerCollisions") {
             layerCollisions = &value;

@@ -85,7 +85,7 @@ Renderer::~Renderer() {
     for (const auto& [path, texture] : textures_) {
         if (texture != kNoTexture) device_.DestroyTexture(texture);
     }
-    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_}) {
+    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_, sceneTarget_}) {
         if (texture != kNoTexture) device_.DestroyTexture(texture);
     }
     for (const auto& [key, chunk] : chunks_) {
@@ -136,23 +136,42 @@ void Renderer::ClearTarget(const Color& color) {
     device_.Clear(color);
 }
 
-PixelSize Renderer::LightMapSize(PixelSize output) const {
+const QualityPreset* Renderer::ActivePreset() const {
     const auto& presets = engine_.GetProject().qualityPresets;
-    float scale = 1.0f;
-    if (!presets.empty()) {
-        const size_t level = std::min(static_cast<size_t>(engine_.GetGraphics().QualityLevel()), presets.size() - 1);
-        scale = presets[level].lightMapScale;
-    }
-    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(output.w) * scale))),
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(output.h) * scale)))};
+    if (presets.empty()) return nullptr;
+    return &presets[std::min(static_cast<size_t>(engine_.GetGraphics().QualityLevel()), presets.size() - 1)];
+}
+
+PixelSize Renderer::ScaledSize(PixelSize size, float scale) {
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(size.w) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(size.h) * scale)))};
+}
+
+PixelSize Renderer::LightMapSize(PixelSize scene) const {
+    const QualityPreset* preset = ActivePreset();
+    return ScaledSize(scene, preset != nullptr ? preset->lightMapScale : 1.0f);
+}
+
+PixelSize Renderer::SceneSize(PixelSize output) const {
+    const QualityPreset* preset = ActivePreset();
+    return ScaledSize(output, preset != nullptr ? preset->renderScale : 1.0f);
 }
 
 void Renderer::Draw(World& world) {
     const PixelSize output = device_.OutputSize();
-    screen_ = {static_cast<float>(output.w), static_cast<float>(output.h)};
+    const Vector2 outputSize{static_cast<float>(output.w), static_cast<float>(output.h)};
     // Widgets lay themselves out for the screen being drawn.
-    engine_.GetUi().SetScreenSize(screen_);
-    device_.SetTarget(kNoTexture);
+    engine_.GetUi().SetScreenSize(outputSize);
+    // The scene goes straight to the output, or to a smaller picture stretched over it afterwards.
+    const PixelSize scene = SceneSize(output);
+    if (scene == output) {
+        sceneTarget_ = Release(sceneTarget_);
+    } else if (sceneTarget_ == kNoTexture || device_.TextureSize(sceneTarget_) != scene) {
+        Release(sceneTarget_);
+        sceneTarget_ = device_.CreatePixelTarget(scene);
+    }
+    screen_ = {static_cast<float>(scene.w), static_cast<float>(scene.h)};
+    device_.SetTarget(sceneTarget_);
     target_ = screen_;
     const Camera* camera = Camera::Main(world);
     if (camera == nullptr) {
@@ -185,6 +204,12 @@ void Renderer::Draw(World& world) {
         DrawLights(world, *camera);
         DropGoneChunks();
     }
+    if (sceneTarget_ != kNoTexture) {
+        device_.SetTarget(kNoTexture);
+        target_ = outputSize;
+        Quad({sceneTarget_, {}, outputSize * 0.5f, outputSize, 0.0f, false, false, Color{}, BlendMode::Copy});
+    }
+    screen_ = target_ = outputSize;
     DrawInterface(world);
     if (overlay_) overlay_(device_);
 }
@@ -392,9 +417,14 @@ TextureId Renderer::ChunkPicture(const TileLayer& layer, int chunkColumn, int ch
             DrawTile(layer, gid, topLeft, {static_cast<float>(tile.w), static_cast<float>(tile.h)}, BlendMode::Copy);
         }
     }
-    device_.SetTarget(kNoTexture);
+    device_.SetTarget(sceneTarget_);
     target_ = screen;
     return chunk.texture;
+}
+
+TextureId Renderer::Release(TextureId texture) {
+    if (texture != kNoTexture) device_.DestroyTexture(texture);
+    return kNoTexture;
 }
 
 // Lets go of the pictures of layers that are gone or have new tiles.
@@ -462,7 +492,8 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
     // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
     // gives the same picture, and a white one would change nothing at all.
     if (spots.empty() && IsFullLight(sum)) return;
-    const PixelSize mapSize = spots.empty() ? PixelSize{1, 1} : LightMapSize(device_.OutputSize());
+    const PixelSize mapSize =
+        spots.empty() ? PixelSize{1, 1} : LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
     TextureId& map = spots.empty() ? plainLightMap_ : lightMap_;
     if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
         if (map != kNoTexture) device_.DestroyTexture(map);
@@ -487,7 +518,7 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
               Scaled(spot.light->color, spot.light->intensity),
               BlendMode::Add});
     }
-    device_.SetTarget(kNoTexture);
+    device_.SetTarget(sceneTarget_);
     target_ = screen_;
     Quad({map, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }

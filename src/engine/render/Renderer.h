@@ -44,8 +44,10 @@ public:
     // FramePresenter: draws the frame and shows it.
     void Present(World& world) override;
 
-    // The light map's size for the output size and the active quality preset.
-    PixelSize LightMapSize(PixelSize output) const;
+    // The light map's size for a scene drawn at `scene` pixels and the active quality preset.
+    PixelSize LightMapSize(PixelSize scene) const;
+    // The size the scene is drawn at for an output size: the active preset's render scale of it.
+    PixelSize SceneSize(PixelSize output) const;
 
 private:
     struct ResolvedSprite {
@@ -72,6 +74,10 @@ private:
     };
     using ChunkKey = std::tuple<const TileLayer*, int, int>;  // the layer, the chunk's column and its row up
 
+    const QualityPreset* ActivePreset() const;
+    static PixelSize ScaledSize(PixelSize size, float scale);
+    // Destroys a texture of the renderer's own, if there is one; returns kNoTexture.
+    TextureId Release(TextureId texture);
     Vector3 RenderPosition(const Transform& transform) const;
     bool Visible(Vector2 center, Vector2 size, bool turned) const;
     // Device calls, counted for the frame statistics.
@@ -107,13 +113,15 @@ private:
     std::set<std::string> reported_;
     std::vector<DrawItem> items_;
     Vector2 screen_;
-    // The size of what is being drawn into: the screen or the light map.
+    // The size of what is being drawn into: the screen, the scene's picture, a tile chunk or the light map.
     Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
     std::map<ChunkKey, TileChunk> chunks_;
+    // The scene drawn smaller than the screen by the quality preset, or none.
+    TextureId sceneTarget_ = kNoTexture;
 };
 
 }  // namespace leapling

@@ -87,6 +87,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             engine.GetGraphics().SetVSync(false);
             engine.GetGraphics().SetTargetFrameRate(*options.frameRate);
         }
+        if (options.quality) engine.GetGraphics().SetQualityLevel(*options.quality);
         SdlWindowDisplay display(engine, window.get(), renderer.get());
 
         const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;

@@ -18,6 +18,8 @@ struct SdlAppOptions {
     bool stats = false;
     // Not empty: starts with vertical sync off, limited to this many frames per second (0: unlimited).
     std::optional<int> frameRate;
+    // Not empty: starts with this quality preset (an index into the project's presets).
+    std::optional<int> quality;
 };
 
 // The live game: a resizable window, the real clock, and the saved state in the per-user data folder.

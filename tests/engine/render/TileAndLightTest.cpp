@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "support/TestEngine.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TileLayer.h"
@@ -206,6 +207,34 @@ TEST_F(TileAndLightTest, SpritesOutsideTheViewAreNotDrawn) {
     countingRenderer.Draw(engine->GetWorld());
     EXPECT_EQ(engine->GetStats().Drawn().sprites - before, 2) << "the one reaching over the edge is drawn";
     EXPECT_EQ(counting.quads, 2);
+}
+
+// A preset's render scale draws the scene smaller and stretches it over the screen: where everything lies on whole
+// pixels of the smaller picture, the screen shows what full resolution shows, in blocks of two by two pixels.
+TEST_F(TileAndLightTest, ARenderScaleDrawsTheSceneSmallerAndStretchesIt) {
+    TestEngineOptions options;
+    options.assetsRoot = engine->GetContent().AssetsRoot();
+    options.project.pixelsPerUnit = 4.0f;
+    options.project.qualityPresets = {{"Half", 1.0f, 0.5f}, {"Full", 1.0f, 1.0f}};
+    engine = MakeEngine(std::move(options));
+    renderer = std::make_unique<Renderer>(*engine, *device);
+    engine->GetGraphics().SetQualityLevel(0);
+    EXPECT_EQ(renderer->SceneSize({32, 32}), (PixelSize{16, 16}));
+    Camera();
+    SpriteObject("Quad", "test/quad", {0.5f, -0.5f, 0.0f});
+    engine->GetGraphics().SetQualityLevel(1);
+    Draw();
+    const std::vector<uint32_t> full = pixels;
+    engine->GetGraphics().SetQualityLevel(0);
+    Draw();
+    EXPECT_EQ(pixels, full);
+    for (int y = 0; y < 32; y += 2) {
+        for (int x = 0; x < 32; x += 2) {
+            ASSERT_EQ(Pixel(x + 1, y), Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(Pixel(x, y + 1), Pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_NE(Pixel(16, 16), kBlack) << "the quad is drawn";
 }
 
 }  // namespace
