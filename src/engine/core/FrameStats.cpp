@@ -94,6 +94,14 @@ double FrameStats::Percentile(const std::vector<int64_t>& histogram, int64_t cou
     return 0.0;
 }
 
+void FrameStats::SetDrawnMeans(Summary& summary, const DrawCounts& totals, int64_t frames) {
+    const auto count = static_cast<double>(frames);
+    summary.drawCalls = static_cast<double>(totals.drawCalls) / count;
+    summary.sprites = static_cast<double>(totals.sprites) / count;
+    summary.lights = static_cast<double>(totals.lights) / count;
+    summary.pixels = static_cast<double>(totals.pixels) / count;
+}
+
 FrameStats::Summary FrameStats::Total() const {
     Summary summary;
     summary.frames = frames_;
@@ -110,8 +118,7 @@ FrameStats::Summary FrameStats::Total() const {
     summary.workMean = workTotal_ / frames;
     for (size_t phase = 0; phase < phaseTotals_.size(); ++phase)
         summary.phaseMeans[phase] = phaseTotals_[phase] / frames;
-    summary.drawnMeans = {drawnTotals_.drawCalls / frames_, drawnTotals_.sprites / frames_,
-                          drawnTotals_.lights / frames_, drawnTotals_.pixels / frames_};
+    SetDrawnMeans(summary, drawnTotals_, frames_);
     return summary;
 }
 
@@ -144,9 +151,7 @@ FrameStats::Summary FrameStats::Recent() const {
     summary.max = times.back();
     summary.workMean /= count;
     for (double& mean : summary.phaseMeans) mean /= count;
-    const auto frames = summary.frames;
-    summary.drawnMeans = {drawn.drawCalls / frames, drawn.sprites / frames, drawn.lights / frames,
-                          drawn.pixels / frames};
+    SetDrawnMeans(summary, drawn, summary.frames);
     return summary;
 }
 
@@ -167,9 +172,8 @@ std::string FrameStats::Report() const {
         text += line;
     }
     std::snprintf(line, sizeof line,
-                  "\ndrawn per frame: %lld draw calls, %lld sprites, %lld lights, %lld pixels filled\n",
-                  static_cast<long long>(total.drawnMeans.drawCalls), static_cast<long long>(total.drawnMeans.sprites),
-                  static_cast<long long>(total.drawnMeans.lights), static_cast<long long>(total.drawnMeans.pixels));
+                  "\ndrawn per frame: %.1f draw calls, %.1f sprites, %.1f lights, %.0f pixels filled\n",
+                  total.drawCalls, total.sprites, total.lights, total.pixels);
     text += line;
     return text;
 }

@@ -39,7 +39,11 @@ public:
         double max = 0.0;
         double workMean = 0.0;  // inside the frame, waiting for the display left out
         std::array<double, kPhases> phaseMeans{};
-        DrawCounts drawnMeans;  // per frame, rounded down
+        // Per frame.
+        double drawCalls = 0.0;
+        double sprites = 0.0;
+        double lights = 0.0;
+        double pixels = 0.0;
     };
 
     // Times a phase from construction to destruction and adds it to the current frame.
@@ -84,6 +88,7 @@ private:
     static constexpr size_t kRecentFrames = 288;
 
     void Close(Clock::time_point end);
+    static void SetDrawnMeans(Summary& summary, const DrawCounts& totals, int64_t frames);
     static double Percentile(const std::vector<int64_t>& histogram, int64_t count, double fraction);
 
     bool pending_ = false;  // a frame has ended and waits for the next one's start to know its length

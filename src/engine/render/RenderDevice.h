@@ -97,10 +97,10 @@ public:
     virtual void SavePng(const std::filesystem::path& file) = 0;
     // Shows the finished frame (on a window) and forgets text not drawn in it.
     virtual void Present() = 0;
-    // Whether drawing a tile layer once into cached pictures of many tiles, and then those, is cheaper than drawing
-    // every tile each frame: so on a GPU, where each quad costs the driver work. A software renderer copies the same
-    // pixels either way and draws each tile, which keeps its pictures exact.
-    virtual bool CachesTileChunks() const { return false; }
+    // Whether the device draws on a GPU, where each quad costs driver work and each pass over the screen costs fill:
+    // the renderer then draws tile layers from cached chunks and tints a plainly lit scene instead of multiplying a
+    // light map over it, which may differ from the exact pictures of the software renderer in the last bit.
+    virtual bool DrawsOnGpu() const { return false; }
 };
 
 // Makes a device that draws offscreen, without a display, at the given size.

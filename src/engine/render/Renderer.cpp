@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace leapling {
 namespace {
@@ -28,7 +29,7 @@ constexpr uint32_t kFlipY = 0x40000000u;
 constexpr uint32_t kFlipDiagonal = 0x20000000u;
 constexpr int kLightTextureSize = 64;
 // Cells a side of a cached chunk of a tile layer.
-constexpr int kChunkCells = 16;
+constexpr int kChunkCells = 8;
 
 // A white disc whose alpha falls smoothly from 1 at the centre to 0 at the rim; lights tint it.
 std::vector<uint32_t> LightFalloff() {
@@ -82,15 +83,9 @@ Renderer::Renderer(Engine& engine, RenderDevice& device)
       poses_(&engine.GetPhysics()) {}
 
 Renderer::~Renderer() {
-    for (const auto& [path, texture] : textures_) {
-        if (texture != kNoTexture) device_.DestroyTexture(texture);
-    }
-    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_, sceneTarget_}) {
-        if (texture != kNoTexture) device_.DestroyTexture(texture);
-    }
-    for (const auto& [key, chunk] : chunks_) {
-        if (chunk.texture != kNoTexture) device_.DestroyTexture(chunk.texture);
-    }
+    for (const auto& [path, texture] : textures_) Release(texture);
+    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_, sceneTarget_}) Release(texture);
+    for (const auto& [key, chunk] : chunks_) Release(chunk.texture);
 }
 
 void Renderer::Present(World& world) {
@@ -121,14 +116,20 @@ void Renderer::Count(Vector2 size) {
     drawn.pixels += static_cast<int64_t>(w * h);
 }
 
+Color Renderer::Tinted(const Color& color) const {
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a};
+}
+
 void Renderer::Quad(const QuadDraw& quad) {
     Count(quad.size);
-    device_.DrawQuad(quad);
+    QuadDraw tinted = quad;
+    tinted.color = Tinted(quad.color);
+    device_.DrawQuad(tinted);
 }
 
 void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color) {
     Count(size);
-    device_.FillRect(topLeft, size, color);
+    device_.FillRect(topLeft, size, Tinted(color));
 }
 
 void Renderer::ClearTarget(const Color& color) {
@@ -177,8 +178,9 @@ void Renderer::Draw(World& world) {
     if (camera == nullptr) {
         ClearTarget({0.0f, 0.0f, 0.0f, 1.0f});
     } else {
-        ClearTarget(camera->backgroundColor);
         eye_ = RenderPosition(camera->GetTransform());
+        PlanLights(world, *camera);
+        ClearTarget(Tinted(camera->backgroundColor));
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
             if (!component->IsEnabled()) continue;
@@ -201,7 +203,8 @@ void Renderer::Draw(World& world) {
                 DrawParticles(static_cast<const ParticleEmitter&>(*item.component), *camera);
             }
         }
-        DrawLights(world, *camera);
+        tint_ = Color{};
+        DrawLights();
         DropGoneChunks();
     }
     if (sceneTarget_ != kNoTexture) {
@@ -297,7 +300,7 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
 
 void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
     if (layer.Width() <= 0 || layer.Height() <= 0) return;
-    if (device_.CachesTileChunks() && DrawTileChunks(layer, camera)) return;
+    if (device_.DrawsOnGpu() && DrawTileChunks(layer, camera)) return;
     const Vector3 origin = RenderPosition(layer.GetTransform());
     const Vector2 cell = layer.TileSize();
     const Vector2 viewMin = camera.ViewMin(screen_, eye_);
@@ -354,72 +357,83 @@ bool Renderer::DrawTileChunks(const TileLayer& layer, const Camera& camera) {
         if (ref.tileset->tileWidth != tile.w || ref.tileset->tileHeight != tile.h) return false;
     }
     const Vector3 origin = RenderPosition(layer.GetTransform());
-    const Vector2 chunk = layer.TileSize() * static_cast<float>(kChunkCells);
+    const Vector2 cell = layer.TileSize();
+    const Vector2 chunkSize = cell * static_cast<float>(kChunkCells);
     const Vector2 viewMin = camera.ViewMin(screen_, eye_);
     const Vector2 viewMax = camera.ViewMax(screen_, eye_);
     const int columns = (layer.Width() + kChunkCells - 1) / kChunkCells;
     const int ups = (layer.Height() + kChunkCells - 1) / kChunkCells;
-    const int firstColumn = std::max(0, static_cast<int>(std::floor((viewMin.x - origin.x) / chunk.x)));
-    const int lastColumn = std::min(columns - 1, static_cast<int>(std::floor((viewMax.x - origin.x) / chunk.x)));
-    const int firstUp = std::max(0, static_cast<int>(std::floor((viewMin.y - origin.y) / chunk.y)));
-    const int lastUp = std::min(ups - 1, static_cast<int>(std::floor((viewMax.y - origin.y) / chunk.y)));
+    const int firstColumn = std::max(0, static_cast<int>(std::floor((viewMin.x - origin.x) / chunkSize.x)));
+    const int lastColumn = std::min(columns - 1, static_cast<int>(std::floor((viewMax.x - origin.x) / chunkSize.x)));
+    const int firstUp = std::max(0, static_cast<int>(std::floor((viewMin.y - origin.y) / chunkSize.y)));
+    const int lastUp = std::min(ups - 1, static_cast<int>(std::floor((viewMax.y - origin.y) / chunkSize.y)));
     for (int up = firstUp; up <= lastUp; ++up) {
         for (int column = firstColumn; column <= lastColumn; ++column) {
-            const TextureId picture = ChunkPicture(layer, column, up, tile);
-            if (picture == kNoTexture) continue;
-            // The chunk's cells, clipped to the layer, with edges rounded to whole pixels as single tiles are.
-            const int cellsWide = std::min(kChunkCells, layer.Width() - column * kChunkCells);
-            const int cellsHigh = std::min(kChunkCells, layer.Height() - up * kChunkCells);
-            const float left = origin.x + static_cast<float>(column) * chunk.x;
-            const float bottom = origin.y + static_cast<float>(up) * chunk.y;
-            const Vector2 a = camera.WorldToScreen({left, bottom + static_cast<float>(cellsHigh) * layer.TileSize().y},
-                                                   screen_, eye_);
-            const Vector2 b = camera.WorldToScreen({left + static_cast<float>(cellsWide) * layer.TileSize().x, bottom},
-                                                   screen_, eye_);
+            const TileChunk& chunk = Chunk(layer, column, up, tile);
+            if (chunk.texture == kNoTexture) continue;
+            // The chunk's tiled cells, with edges rounded to whole pixels as single tiles are.
+            const float left = origin.x + static_cast<float>(chunk.cells.x) * cell.x;
+            const float bottom = origin.y + static_cast<float>(layer.Height() - chunk.cells.y - chunk.cells.h) * cell.y;
+            const Vector2 a =
+                camera.WorldToScreen({left, bottom + static_cast<float>(chunk.cells.h) * cell.y}, screen_, eye_);
+            const Vector2 b =
+                camera.WorldToScreen({left + static_cast<float>(chunk.cells.w) * cell.x, bottom}, screen_, eye_);
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
             const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
-            Quad({picture, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Normal});
+            Quad({chunk.texture, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Normal});
         }
     }
     return true;
 }
 
-TextureId Renderer::ChunkPicture(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile) {
+const Renderer::TileChunk& Renderer::Chunk(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile) {
     TileChunk& chunk = chunks_[{&layer, chunkColumn, chunkUp}];
     // A layer made where a gone one was is not the same layer: its Ref to the old one reads null.
-    if (chunk.layer.Get() == &layer && chunk.revision == layer.Revision()) return chunk.texture;
-    if (chunk.texture != kNoTexture) device_.DestroyTexture(chunk.texture);
-    chunk = {Ref<Component>(const_cast<TileLayer*>(&layer)), layer.Revision(), kNoTexture};
-    const int cellsWide = std::min(kChunkCells, layer.Width() - chunkColumn * kChunkCells);
-    const int cellsHigh = std::min(kChunkCells, layer.Height() - chunkUp * kChunkCells);
-    const int firstColumn = chunkColumn * kChunkCells;
-    // The chunk's top row of cells, counted down from the layer's top.
-    const int firstRow = layer.Height() - (chunkUp * kChunkCells + cellsHigh);
-    bool any = false;
-    for (int row = firstRow; row < firstRow + cellsHigh && !any; ++row) {
-        for (int column = firstColumn; column < firstColumn + cellsWide && !any; ++column) {
-            any = layer.GidAt(column, row) != 0;
+    if (chunk.layer.Get() == &layer && chunk.revision == layer.Revision()) return chunk;
+    Release(chunk.texture);
+    chunk = {Ref<Component>(const_cast<TileLayer*>(&layer)), layer.Revision(), kNoTexture, {}};
+    // The smallest rectangle of the chunk's cells holding all its tiles (columns from the left, rows from the top), so
+    // the sky around a platform costs no pixels.
+    const int columnBegin = chunkColumn * kChunkCells;
+    const int columnEnd = std::min(layer.Width(), columnBegin + kChunkCells);
+    const int rowEnd = layer.Height() - chunkUp * kChunkCells;
+    const int rowBegin = std::max(0, rowEnd - kChunkCells);
+    int left = columnEnd;
+    int right = columnBegin;
+    int top = rowEnd;
+    int below = rowBegin;
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        for (int column = columnBegin; column < columnEnd; ++column) {
+            if (layer.GidAt(column, row) == 0) continue;
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+            top = std::min(top, row);
+            below = std::max(below, row + 1);
         }
     }
-    if (!any) return kNoTexture;
-    chunk.texture = device_.CreatePixelTarget({cellsWide * tile.w, cellsHigh * tile.h});
+    if (left >= right) return chunk;
+    chunk.cells = {left, top, right - left, below - top};
+    const PixelSize size{chunk.cells.w * tile.w, chunk.cells.h * tile.h};
+    chunk.texture = device_.CreatePixelTarget(size);
+    // The tiles' own colours: the chunk is tinted when it is drawn.
+    const Color tint = std::exchange(tint_, Color{});
     device_.SetTarget(chunk.texture);
     const Vector2 screen = target_;
-    target_ = {static_cast<float>(cellsWide * tile.w), static_cast<float>(cellsHigh * tile.h)};
+    target_ = {static_cast<float>(size.w), static_cast<float>(size.h)};
     ClearTarget({0.0f, 0.0f, 0.0f, 0.0f});
-    for (int row = firstRow; row < firstRow + cellsHigh; ++row) {
-        for (int column = firstColumn; column < firstColumn + cellsWide; ++column) {
+    for (int row = top; row < below; ++row) {
+        for (int column = left; column < right; ++column) {
             const uint32_t gid = layer.GidAt(column, row);
             if (gid == 0) continue;
-            const Vector2 topLeft{static_cast<float>((column - firstColumn) * tile.w),
-                                  static_cast<float>((row - firstRow) * tile.h)};
+            const Vector2 at{static_cast<float>((column - left) * tile.w), static_cast<float>((row - top) * tile.h)};
             // Copied, not blended: the chunk keeps each tile's own pixels, clear ones included, to be blended once.
-            DrawTile(layer, gid, topLeft, {static_cast<float>(tile.w), static_cast<float>(tile.h)}, BlendMode::Copy);
+            DrawTile(layer, gid, at, {static_cast<float>(tile.w), static_cast<float>(tile.h)}, BlendMode::Copy);
         }
     }
     device_.SetTarget(sceneTarget_);
     target_ = screen;
-    return chunk.texture;
+    tint_ = tint;
+    return chunk;
 }
 
 TextureId Renderer::Release(TextureId texture) {
@@ -435,7 +449,7 @@ void Renderer::DropGoneChunks() {
             ++chunk;
             continue;
         }
-        if (chunk->second.texture != kNoTexture) device_.DestroyTexture(chunk->second.texture);
+        Release(chunk->second.texture);
         chunk = chunks_.erase(chunk);
     }
 }
@@ -461,34 +475,39 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const Camera& camer
     }
 }
 
-void Renderer::DrawLights(World& world, const Camera& camera) {
-    const std::vector<Light2D*> lights = world.FindObjectsOfType<Light2D>();
+void Renderer::PlanLights(World& world, const Camera& camera) {
+    lights_.lit = false;
+    lights_.spots.clear();
     Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    bool lit = false;
+    const std::vector<Light2D*> lights = world.FindObjectsOfType<Light2D>();
     for (const Light2D* light : lights) {
         if (!light->IsEnabled()) continue;
-        lit = true;
+        lights_.lit = true;
         if (!light->global) continue;
         const Color added = Scaled(light->color, light->intensity);
         ambient = {ambient.r + added.r, ambient.g + added.g, ambient.b + added.b, 1.0f};
         ++engine_.GetStats().Drawn().lights;
     }
-    if (!lit) return;
-    // The point lights that reach into the view, where they sit on the screen and how wide they are there.
-    struct Spot {
-        const Light2D* light;
-        Vector2 center;
-        float size;
-    };
-    std::vector<Spot> spots;
+    lights_.sum = Scaled(ambient, 1.0f);
     const float diameter = 2.0f * camera.PixelsPerUnit(screen_);
     for (const Light2D* light : lights) {
         if (!light->IsEnabled() || light->global) continue;
         const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_);
         const float size = diameter * light->radius;
-        if (Visible(center, {size, size}, false)) spots.push_back({light, center, size});
+        if (Visible(center, {size, size}, false)) lights_.spots.push_back({light, center, size});
     }
-    const Color sum = Scaled(ambient, 1.0f);
+    // Only global light in view makes the light map one colour everywhere. On a GPU, tinting every draw of the scene
+    // by it gives the picture without a pass over the whole screen; the software renderer's pictures keep the exact
+    // multiply of its light map.
+    const bool plain = lights_.lit && lights_.spots.empty() && !IsFullLight(lights_.sum);
+    lights_.tinted = plain && device_.DrawsOnGpu();
+    tint_ = lights_.tinted ? lights_.sum : Color{};
+}
+
+void Renderer::DrawLights() {
+    if (!lights_.lit || lights_.tinted) return;
+    const std::vector<Spot>& spots = lights_.spots;
+    const Color& sum = lights_.sum;
     // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
     // gives the same picture, and a white one would change nothing at all.
     if (spots.empty() && IsFullLight(sum)) return;
@@ -496,7 +515,7 @@ void Renderer::DrawLights(World& world, const Camera& camera) {
         spots.empty() ? PixelSize{1, 1} : LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
     TextureId& map = spots.empty() ? plainLightMap_ : lightMap_;
     if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
-        if (map != kNoTexture) device_.DestroyTexture(map);
+        Release(map);
         map = device_.CreateTarget(mapSize);
     }
     if (lightTexture_ == kNoTexture) {

@@ -17,6 +17,7 @@
 namespace leapling {
 
 class Camera;
+class Light2D;
 class ParticleEmitter;
 class RenderPoseSource;
 class Sprite;
@@ -65,12 +66,13 @@ private:
         int sortingOrder = 0;
         const Component* component = nullptr;
     };
-    // A square of a tile layer's cells drawn once into a picture at the tiles' own size; kept while the layer exists
-    // and keeps its tiles.
+    // A square of a tile layer's cells drawn once into a picture at the tiles' own size, trimmed to the cells that
+    // hold tiles; kept while the layer exists and keeps its tiles.
     struct TileChunk {
         Ref<Component> layer;
         uint64_t revision = 0;
         TextureId texture = kNoTexture;  // none when the square has no tiles
+        PixelRect cells;                 // the cells the picture shows: column, row from the top, and their counts
     };
     using ChunkKey = std::tuple<const TileLayer*, int, int>;  // the layer, the chunk's column and its row up
 
@@ -92,11 +94,26 @@ private:
     void DrawTiles(const TileLayer& layer, const Camera& camera);
     // Draws the layer's cells in view as cached chunks; false when its tiles do not fit the chunks' grid.
     bool DrawTileChunks(const TileLayer& layer, const Camera& camera);
-    TextureId ChunkPicture(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile);
+    const TileChunk& Chunk(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile);
     void DropGoneChunks();
     void DrawTile(const TileLayer& layer, uint32_t gid, Vector2 topLeft, Vector2 size, BlendMode blend);
     void DrawParticles(const ParticleEmitter& emitter, const Camera& camera);
-    void DrawLights(World& world, const Camera& camera);
+    // A point light reaching into the view: where it sits on the screen and how wide it is there.
+    struct Spot {
+        const Light2D* light = nullptr;
+        Vector2 center;
+        float size = 0.0f;
+    };
+    // How the view is lit this frame.
+    struct LightPlan {
+        bool lit = false;  // any enabled light: the scene is multiplied by their sum
+        Color sum;         // the global lights'
+        std::vector<Spot> spots;
+        bool tinted = false;  // the global light tints each draw instead of a light map
+    };
+    void PlanLights(World& world, const Camera& camera);
+    void DrawLights();
+    Color Tinted(const Color& color) const;
     void DrawInterface(World& world);
     void DrawWidgets(const Transform& transform);
 
@@ -117,6 +134,9 @@ private:
     Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
+    LightPlan lights_;
+    // Multiplies the colour of every draw of the scene while the light plan tints it.
+    Color tint_;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
     std::map<ChunkKey, TileChunk> chunks_;

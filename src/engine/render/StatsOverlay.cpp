@@ -19,10 +19,8 @@ std::vector<std::string> StatsOverlay::Lines(const FrameStats::Summary& recent) 
         phases += line;
     }
     lines.push_back(phases + " ms");
-    const FrameStats::DrawCounts& drawn = recent.drawnMeans;
-    std::snprintf(line, sizeof line, "%lld draw calls   %lld sprites   %lld lights   %.2f M pixels filled",
-                  static_cast<long long>(drawn.drawCalls), static_cast<long long>(drawn.sprites),
-                  static_cast<long long>(drawn.lights), static_cast<double>(drawn.pixels) / 1e6);
+    std::snprintf(line, sizeof line, "%.0f draw calls   %.1f sprites   %.1f lights   %.2f M pixels filled",
+                  recent.drawCalls, recent.sprites, recent.lights, recent.pixels / 1e6);
     lines.emplace_back(line);
     return lines;
 }

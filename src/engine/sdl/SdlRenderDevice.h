@@ -47,7 +47,7 @@ public:
     std::vector<uint32_t> ReadPixels() override;
     void SavePng(const std::filesystem::path& file) override;
     void Present() override;
-    bool CachesTileChunks() const override { return !software_; }
+    bool DrawsOnGpu() const override { return !software_; }
 
 private:
     // A picture pre-scaled (sharp ones by whole factors, and mirrored) to the size it is drawn at, for the software

@@ -31,8 +31,8 @@ TEST(FrameStatsTest, CountsEveryFrameOnceAndAveragesWhatWasDrawn) {
     stats.Finish();
     const FrameStats::Summary total = stats.Total();
     EXPECT_EQ(total.frames, 4);
-    EXPECT_EQ(total.drawnMeans.drawCalls, 15);
-    EXPECT_EQ(total.drawnMeans.pixels, 15);
+    EXPECT_DOUBLE_EQ(total.drawCalls, 15.0);
+    EXPECT_DOUBLE_EQ(total.pixels, 15.0);
     EXPECT_LE(total.p50, total.p99);
     EXPECT_LE(total.p99, total.max);
     EXPECT_GT(total.framesPerSecond, 0.0);
@@ -47,9 +47,9 @@ TEST(FrameStatsTest, RecentFiguresFollowTheLastFramesOnly) {
     RunFrames(stats, 600, 100);
     RunFrames(stats, 600, 4);
     stats.Finish();
-    EXPECT_EQ(stats.Recent().drawnMeans.drawCalls, 4);
+    EXPECT_DOUBLE_EQ(stats.Recent().drawCalls, 4.0);
     EXPECT_LT(stats.Recent().frames, 600);
-    EXPECT_EQ(stats.Total().drawnMeans.drawCalls, 52);
+    EXPECT_DOUBLE_EQ(stats.Total().drawCalls, 52.0);
 }
 
 TEST(FrameStatsTest, TheReportAndTheOverlayNameEveryFigure) {
@@ -59,7 +59,7 @@ TEST(FrameStatsTest, TheReportAndTheOverlayNameEveryFigure) {
     const std::string report = stats.Report();
     for (const char* figure :
          {"frames: 5 in", "frames per second", "p50", "p99", "max", "physics", "updates", "routines", "animation",
-          "drawing", "present", "2 draw calls", "sprites", "lights", "2 pixels filled"}) {
+          "drawing", "present", "2.0 draw calls", "sprites", "lights", "2 pixels filled"}) {
         EXPECT_THAT(report, HasSubstr(figure));
     }
     const std::vector<std::string> lines = StatsOverlay::Lines(stats.Recent());

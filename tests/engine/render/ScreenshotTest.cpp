@@ -48,9 +48,9 @@ protected:
     }
 
     // The mean draw calls a frame from the --stats lines.
-    long DrawCallsPerFrame() const {
+    double DrawCallsPerFrame() const {
         const size_t line = output.find("drawn per frame: ");
-        return line == std::string::npos ? -1 : std::stol(output.substr(line + 17));
+        return line == std::string::npos ? -1.0 : std::stod(output.substr(line + 17));
     }
 
     std::filesystem::path work;
@@ -67,16 +67,16 @@ TEST_F(ScreenshotTest, WritesThePngOfTheLastFrameAtTheAskedSize) {
 
 TEST_F(ScreenshotTest, OnlyTheSavedFrameIsDrawnAndStatsCountIt) {
     ASSERT_EQ(Run("--frames 1 --stats --screenshot " + (work / "one.png").string()), 0) << errors;
-    const long oneFrame = DrawCallsPerFrame();
+    const double oneFrame = DrawCallsPerFrame();
     EXPECT_NE(output.find("frames: 1 in"), std::string::npos) << output;
     ASSERT_GT(oneFrame, 0) << output;
     ASSERT_EQ(Run("--frames 4 --stats --screenshot " + (work / "four.png").string()), 0) << errors;
     EXPECT_NE(output.find("frames: 4 in"), std::string::npos) << output;
-    EXPECT_LE(DrawCallsPerFrame(), oneFrame / 2) << "one frame of four drawn";
+    EXPECT_LE(DrawCallsPerFrame(), oneFrame / 2.0) << "one frame of four drawn";
     EXPECT_EQ(PngSize(work / "four.png"), std::make_pair(1280, 720));
     // Without a screenshot nothing is drawn at all.
     ASSERT_EQ(Run("--frames 2 --stats"), 0) << errors;
-    EXPECT_EQ(DrawCallsPerFrame(), 0) << output;
+    EXPECT_EQ(DrawCallsPerFrame(), 0.0) << output;
 }
 
 TEST_F(ScreenshotTest, BadSizesAndUnwritableFilesAreReported) {
