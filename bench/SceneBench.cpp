@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <ctime>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,11 +106,4 @@ int Run() {
 }  // namespace
 }  // namespace leapling
 
-int main() {
-    try {
-        return leapling::Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "leapling_bench_scene: %s\n", error.what());
-        return 2;
-    }
-}
+int main() { return leapling::bench::RunReportingErrors("leapling_bench_scene", leapling::Run); }

@@ -22,21 +22,33 @@ public:
         targets.push_back(size);
         return Make(size);
     }
-    void DestroyTexture(TextureId) override {}
+    TextureId CreatePixelTarget(PixelSize size) override {
+        pixelTargets.push_back(size);
+        return Make(size);
+    }
+    void DestroyTexture(TextureId) override { ++destroyed; }
     PixelSize TextureSize(TextureId texture) const override { return sizes.at(static_cast<size_t>(texture)); }
     void SetTarget(TextureId) override {}
     void Clear(const Color&) override {}
-    void DrawQuad(const QuadDraw&) override { ++quads; }
+    void DrawQuad(const QuadDraw& quad) override {
+        ++quads;
+        colors.push_back(quad.color);
+    }
     void FillRect(Vector2, Vector2, const Color&) override {}
     void DrawText(const TextDraw&) override {}
     PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
     std::vector<uint32_t> ReadPixels() override { return {}; }
     void SavePng(const std::filesystem::path&) override {}
     void Present() override {}
+    bool DrawsOnGpu() const override { return gpu; }
 
     PixelSize output{32, 32};
+    bool gpu = false;
     int quads = 0;
+    int destroyed = 0;
+    std::vector<Color> colors;
     std::vector<PixelSize> targets;
+    std::vector<PixelSize> pixelTargets;
     std::vector<PixelSize> sizes;
 
 private:
@@ -235,6 +247,50 @@ TEST_F(TileAndLightTest, ARenderScaleDrawsTheSceneSmallerAndStretchesIt) {
         }
     }
     EXPECT_NE(Pixel(16, 16), kBlack) << "the quad is drawn";
+}
+
+TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForNewTiles) {
+    Camera();
+    TileLayer& layer = Layer(20, 20, 1, {-10.0f, -10.0f, 0.0f});
+    CountingDevice counting;
+    counting.gpu = true;
+    Renderer countingRenderer(*engine, counting);
+    // The 4x4 unit view lies inside one chunk of 8x8 cells: its 64 tiles are drawn into it once, then it is drawn.
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads, 65);
+    ASSERT_EQ(counting.pixelTargets.size(), 1u);
+    EXPECT_EQ(counting.pixelTargets[0], (PixelSize{32, 32})) << "8 cells of 4 pixels a side";
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads, 66) << "the kept chunk, one quad";
+    EXPECT_EQ(counting.pixelTargets.size(), 1u);
+
+    // New tiles make a new picture; a layer of one tile makes one trimmed to that cell.
+    std::vector<uint32_t> one(400, 0);
+    one[static_cast<size_t>(10 * 20 + 10)] = 1;
+    layer.SetTiles(20, 20, {1, 1}, one, layer.Tilesets());
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.destroyed, 1);
+    ASSERT_EQ(counting.pixelTargets.size(), 2u);
+    EXPECT_EQ(counting.pixelTargets[1], (PixelSize{4, 4}));
+    EXPECT_EQ(counting.quads, 68);
+}
+
+TEST_F(TileAndLightTest, OnAGpuAPlainlyLitViewTintsItsDrawsInsteadOfMultiplyingAMap) {
+    Camera();
+    SpriteObject("Quad", "test/quad");
+    Light(true, {1.0f, 0.5f, 0.25f, 1.0f}, 1.0f);
+    CountingDevice counting;
+    counting.gpu = true;
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_TRUE(counting.targets.empty()) << "no light map";
+    ASSERT_EQ(counting.colors.size(), 1u);
+    EXPECT_EQ(counting.colors[0], (Color{1.0f, 0.5f, 0.25f, 1.0f}));
+    // A point light in view needs the map again, and the draws keep their own colours.
+    Light(false, {1, 1, 1, 1}, 1.0f);
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_FALSE(counting.targets.empty());
+    EXPECT_EQ(counting.colors[1], Color{});
 }
 
 }  // namespace
