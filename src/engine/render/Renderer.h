@@ -29,7 +29,9 @@ class World;
 // Draws a world through a render device: the main camera's background, then sprites, tile layers and particle
 // effects by sorting order (ties in creation order), then the light map multiplied over them, then the interface
 // and the overlay // in screen pixels: the canvases by sorting order, each one's images and texts parents first, then
-// its children in order. Pictures that cannot be loaded are reported once in the log and not drawn.
+// its children in order. Pictures that cannot be loaded are reported once in the log and not drawn. What lies wholly
+// outside the view is not drawn; the quality preset may draw the scene smaller and stretch it over the screen; on a
+// GPU, tile layers come from cached chunks and a plainly lit scene is tinted instead of multiplied by a light map.
 class Renderer final : public FramePresenter {
 public:
     Renderer(Engine& engine, RenderDevice& device);
