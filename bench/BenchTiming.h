@@ -4,6 +4,8 @@
 // figures from a debug or sanitizer build mean little.
 
 #include <chrono>
+#include <cstdio>
+#include <exception>
 
 namespace leapling::bench {
 
@@ -23,6 +25,17 @@ inline constexpr bool kOptimisedBuild = false;
 
 inline const char* BuildNote() {
     return kOptimisedBuild ? "" : " (not an optimised build: figures are not representative)";
+}
+
+// Runs a benchmark's body for main(): its exit code, or 2 with the reason on stderr when it throws.
+template <class Body>
+int RunReportingErrors(const char* name, Body body) {
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return 2;
+    }
 }
 
 }  // namespace leapling::bench

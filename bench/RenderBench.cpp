@@ -11,7 +11,6 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
 #include <cstdio>
-#include <exception>
 #include <random>
 #include <string>
 
@@ -105,11 +104,4 @@ int Run() {
 }  // namespace
 }  // namespace leapling
 
-int main() {
-    try {
-        return leapling::Run();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "leapling_bench_render: %s\n", error.what());
-        return 2;
-    }
-}
+int main() { return leapling::bench::RunReportingErrors("leapling_bench_render", leapling::Run); }

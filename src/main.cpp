@@ -11,6 +11,7 @@
 #include "shell/GameTypes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -29,6 +30,15 @@ std::filesystem::path FindAssets() {
     return search.Find();
 }
 
+// A whole number from 0 to `most`.
+bool ParseCount(const std::string& text, int most, std::optional<int>& count) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < 0 || value > most) return false;
+    count = value;
+    return true;
+}
+
 int RunWindow(const std::vector<std::string>& args) {
     leapling::SdlAppOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -39,8 +49,15 @@ int RunWindow(const std::vector<std::string>& args) {
             options.prefsFile = args[++i];
         } else if (args[i] == "--record" && hasValue) {
             options.recordFile = args[++i];
+        } else if (args[i] == "--stats") {
+            options.stats = true;
+        } else if (args[i] == "--fps" && hasValue && ParseCount(args[i + 1], 1000, options.frameRate)) {
+            ++i;
+        } else if (args[i] == "--quality" && hasValue && ParseCount(args[i + 1], 99, options.quality)) {
+            ++i;
         } else {
-            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE]\n"
+            std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N] "
+                         "[--quality N]\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }

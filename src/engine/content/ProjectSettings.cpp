@@ -109,9 +109,15 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
                 if (!preset.is_object() || !preset.contains("name") || !preset.contains("lightMapScale")) {
                     reader.Fail("", key, "each preset needs \"name\" and \"lightMapScale\"");
                 }
-                settings.qualityPresets.push_back(
-                    {reader.AsString(preset["name"], "", key),
-                     static_cast<float>(reader.AsNumber(preset["lightMapScale"], "", key))});
+                QualityPreset quality{reader.AsString(preset["name"], "", key),
+                                      static_cast<float>(reader.AsNumber(preset["lightMapScale"], "", key))};
+                if (preset.contains("renderScale")) {
+                    quality.renderScale = static_cast<float>(reader.AsNumber(preset["renderScale"], "", key));
+                    if (!(quality.renderScale > 0.0f && quality.renderScale <= 1.0f)) {
+                        reader.Fail("", key, "a preset's \"renderScale\" is more than 0 and at most 1");
+                    }
+                }
+                settings.qualityPresets.push_back(quality);
             }
         } else if (key == "layerCollisions") {
             layerCollisions = &value;

@@ -14,8 +14,12 @@ namespace leapling {
 // One render quality level, from least to most demanding.
 struct QualityPreset {
     std::string name;
-    // Resolution of the 2D light map relative to the screen.
+    // Resolution of the 2D light map relative to the scene's.
     float lightMapScale = 1.0f;
+    // Resolution the scene (not the interface) is drawn at relative to the screen, stretched over it without
+    // filtering: 0.5 draws a quarter of the pixels, and pixel art shown at two screen pixels or more per picture pixel
+    // keeps its look.
+    float renderScale = 1.0f;
 };
 
 // The online game server the game may sign in to. An empty endpoint means none: nothing is sent.

@@ -18,6 +18,7 @@ void TileLayer::SetTiles(int width, int height, Vector2 tileSize, std::vector<ui
     tileSize_ = tileSize;
     gids_ = std::move(gids);
     tilesets_ = std::move(tilesets);
+    ++revision_;
 }
 
 uint32_t TileLayer::GidAt(int column, int row) const {

@@ -39,6 +39,8 @@ public:
     // The tileset a tile id belongs to, or nullptr for 0.
     const TilesetRef* TilesetOf(uint32_t gid) const;
     const std::vector<TilesetRef>& Tilesets() const { return tilesets_; }
+    // Counts the SetTiles calls, so pictures made of the tiles know when they are out of date.
+    uint64_t Revision() const { return revision_; }
 
 private:
     int width_ = 0;
@@ -46,6 +48,7 @@ private:
     Vector2 tileSize_{1, 1};
     std::vector<uint32_t> gids_;
     std::vector<TilesetRef> tilesets_;
+    uint64_t revision_ = 0;
 };
 
 }  // namespace leapling

@@ -130,29 +130,51 @@ void Engine::PressWorld(Vector2 screenPoint, Vector2 screenSize) {
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {
+    using Phase = FrameStats::Phase;
+    stats_.BeginFrame();
     time_.BeginFrame(realDeltaSeconds);
     // Widget actions the input sets off belong to this frame (a routine they start waits for the next one).
     input_.BeginFrame(realDeltaSeconds);
     ui_->ReadInput(input_);
     // Replies that came back since the last frame, so their callbacks run on this thread like everything else.
     http_->DeliverReplies();
-    world_->RunStarts();
-    // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
-    physicsAccumulator_ += time_.DeltaTime();
-    while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
-        physicsAccumulator_ -= Time::kFixedDeltaTime;
-        world_->RunPhysicsStep();
-        physics_->Step();
+    {
+        FrameStats::Scope timed(stats_, Phase::Updates);
+        world_->RunStarts();
     }
-    world_->RunFrameUpdate();
-    routines_.ResumeDue();
-    animation_->Advance();
-    world_->RunLateFrameUpdate();
+    {
+        FrameStats::Scope timed(stats_, Phase::Physics);
+        // The accumulator carries the remainder to the next frame; a time scale of 0 adds nothing, so no steps run.
+        physicsAccumulator_ += time_.DeltaTime();
+        while (physicsAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
+            physicsAccumulator_ -= Time::kFixedDeltaTime;
+            world_->RunPhysicsStep();
+            physics_->Step();
+        }
+    }
+    {
+        FrameStats::Scope timed(stats_, Phase::Updates);
+        world_->RunFrameUpdate();
+    }
+    {
+        FrameStats::Scope timed(stats_, Phase::Routines);
+        routines_.ResumeDue();
+    }
+    {
+        FrameStats::Scope timed(stats_, Phase::Animation);
+        animation_->Advance();
+    }
+    {
+        FrameStats::Scope timed(stats_, Phase::Updates);
+        world_->RunLateFrameUpdate();
+    }
     audio_->Update();
+    // The presenter times its drawing and presenting itself.
     if (presenter_ != nullptr) presenter_->Present(*world_);
     world_->EndOfFrame();
     scenes_->ApplyPendingLoad();
     time_.EndFrame();
+    stats_.EndFrame();
 }
 
 }  // namespace leapling

@@ -4,6 +4,7 @@
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/DeviceInfo.h"
 #include "engine/core/EventLog.h"
+#include "engine/core/FrameStats.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -96,6 +97,8 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     // This installation's random identifier, made and kept in the data folder on first use.
     const std::string& DeviceUniqueId();
+    // What each frame cost and drew, for --stats and the window's live view.
+    FrameStats& GetStats() { return stats_; }
 
     // A copy of a prefab at a world position and rotation, created at once.
     SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
@@ -138,6 +141,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     GraphicsSettings graphics_;
     FramePresenter* presenter_ = nullptr;
+    FrameStats stats_;
     double physicsAccumulator_ = 0.0;
     bool quitRequested_ = false;
     std::filesystem::path dataFolder_;

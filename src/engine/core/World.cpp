@@ -41,7 +41,9 @@ void World::AttachComponent(SceneObject& object, std::unique_ptr<Component> comp
     component->type_ = &type;
     Component& attached = *component;
     object.components_.push_back(std::move(component));
-    callOrder_.push_back(&attached);
+    if (type.hasPhysicsStep) physicsStepOrder_.push_back(&attached);
+    if (type.hasFrame) frameOrder_.push_back(&attached);
+    if (type.hasLateFrame) lateFrameOrder_.push_back(&attached);
     if (object.activeInHierarchy_) {
         attached.created_ = true;
         attached.OnCreate();
@@ -168,10 +170,10 @@ void World::RunStarts() {
 }
 
 template <class Hook>
-void World::CallLive(Hook hook) {
+void World::CallLive(const std::vector<Component*>& order, Hook hook) {
     // Components added during the pass are left for the next one: they have not started yet.
-    for (size_t i = 0, count = callOrder_.size(); i < count; ++i) {
-        Component* component = callOrder_[i];
+    for (size_t i = 0, count = order.size(); i < count; ++i) {
+        Component* component = order[i];
         if (component->live_ && component->started_) hook(*component);
     }
 }
@@ -184,16 +186,16 @@ void World::RunPhysicsStep() {
         explicit Phase(bool& f) : flag(f) { flag = true; }
         ~Phase() { flag = false; }
     } phase(inPhysicsStep_);
-    CallLive([](Component& c) { c.OnPhysicsStep(); });
+    CallLive(physicsStepOrder_, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void World::RunFrameUpdate() {
     RunStarts();
-    CallLive([](Component& c) { c.OnFrame(); });
+    CallLive(frameOrder_, [](Component& c) { c.OnFrame(); });
 }
 
 void World::RunLateFrameUpdate() {
-    CallLive([](Component& c) { c.OnLateFrame(); });
+    CallLive(lateFrameOrder_, [](Component& c) { c.OnLateFrame(); });
 }
 
 void World::EndOfFrame() {
@@ -222,7 +224,9 @@ void World::Sweep() {
     if (!needsSweep_) return;
     needsSweep_ = false;
     auto isDestroyed = [](const Component* c) { return c->destroyed_; };
-    std::erase_if(callOrder_, isDestroyed);
+    for (std::vector<Component*>* order : {&physicsStepOrder_, &frameOrder_, &lateFrameOrder_}) {
+        std::erase_if(*order, isDestroyed);
+    }
     std::erase_if(pendingStarts_, isDestroyed);
     for (auto& object : objects_) {
         if (object->destroyed_) {

@@ -77,12 +77,15 @@ private:
     void MarkDestroyed(SceneObject& object);
     void MarkDestroyed(Component& component);
     template <class Hook>
-    void CallLive(Hook hook);
+    static void CallLive(const std::vector<Component*>& order, Hook hook);
     void Sweep();
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> callOrder_;
+    // In creation order, the components whose types have their own code for each per-step call.
+    std::vector<Component*> physicsStepOrder_;
+    std::vector<Component*> frameOrder_;
+    std::vector<Component*> lateFrameOrder_;
     std::vector<Component*> pendingStarts_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool needsSweep_ = false;

@@ -22,7 +22,8 @@ const char* HeadlessOptions::Usage() {
     return "usage: leapling --headless --scene NAME|FILE.tmj [--input FILE] [--frames N | --seconds S] [--fps F]\n"
            "                [--seed K] [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
            "                [--gamepad] [--track OBJECT]... [--report FILE]\n"
-           "                [--screenshot FILE] [--size WxH]";
+           "                [--screenshot FILE] [--size WxH]\n"
+           "                [--stats]";
 }
 
 HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
@@ -89,6 +90,8 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             }
         } else if (option == "--gamepad") {
             options.gamepad = true;
+        } else if (option == "--stats") {
+            options.stats = true;
         } else {
             throw UsageError("unknown option " + option);
         }

@@ -37,6 +37,8 @@ struct HeadlessOptions {
     std::string screenshotFile;
     int screenshotWidth = 1280;
     int screenshotHeight = 720;
+    // --stats prints the frame statistics to stdout at the end.
+    bool stats = false;
 
     // `args` excludes the program name; throws UsageError.
     static HeadlessOptions Parse(const std::vector<std::string>& args);

@@ -7,6 +7,7 @@
 #include "engine/headless/RunReport.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiSystem.h"
 
 #include <cmath>
 #include <fstream>
@@ -49,24 +50,35 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
             input.Feed(InputEvent::PadConnected(pad, "Headless Gamepad" + number));
         }
         engine.GetScenes().LoadNow(options.scene);
-        // Every frame is drawn offscreen while a screenshot is asked for, so the picture is the last frame's.
+        // Only the last frame is drawn for a screenshot: drawing changes nothing the game sees.
         std::unique_ptr<RenderDevice> screen;
         std::unique_ptr<Renderer> renderer;
         if (!options.screenshotFile.empty()) {
             if (!makeDevice) throw UsageError("--screenshot needs a drawing back end, and this runner has none");
             screen = makeDevice({options.screenshotWidth, options.screenshotHeight});
             renderer = std::make_unique<Renderer>(engine, *screen);
-            engine.SetPresenter(renderer.get());
+            // The interface lays itself out and takes pointer input for the screen the picture shows from the start.
+            engine.GetUi().SetScreenSize(
+                {static_cast<float>(options.screenshotWidth), static_cast<float>(options.screenshotHeight)});
         }
         // A script's events reach the game at the start of their frame, as the window's events do; a recorded
         // frame keeps its own time step.
+        bool drewLast = false;
         for (int64_t frame = 0; frame < frames && !engine.QuitRequested(); ++frame) {
             if (script) script->Feed(frame, input);
             const std::optional<double> recordedStep = script ? script->FrameTime(frame) : std::nullopt;
+            drewLast = renderer && frame == frames - 1;
+            if (drewLast) engine.SetPresenter(renderer.get());
             engine.RunFrame(recordedStep.value_or(1.0 / fps));
         }
+        engine.GetStats().Finish();
+        if (options.stats) std::cout << engine.GetStats().Report() << std::flush;
 
-        if (screen) screen->SavePng(options.screenshotFile);
+        if (screen) {
+            // A run the game quit early, or one of no frames, drew nothing: the picture shows the world as it was left.
+            if (!drewLast) renderer->Draw(engine.GetWorld());
+            screen->SavePng(options.screenshotFile);
+        }
         if (!options.reportFile.empty()) {
             std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
             out << WriteRunReport(engine, game.hub ? game.hub() : nullptr, options.tracked);

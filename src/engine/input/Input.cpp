@@ -185,7 +185,11 @@ bool Input::ButtonUp(std::string_view name) {
 }
 
 const ButtonState* Input::KeyState(std::string_view keyName) {
-    const std::optional<int> key = InputNames::KeyFromName(keyName);
+    auto known = keyNames_.find(keyName);
+    if (known == keyNames_.end()) {
+        known = keyNames_.emplace(std::string(keyName), InputNames::KeyFromName(keyName)).first;
+    }
+    const std::optional<int> key = known->second;
     if (!key) {
         ReportUnknown("key", keyName);
         return nullptr;

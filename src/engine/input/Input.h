@@ -10,6 +10,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -129,6 +130,8 @@ private:
     std::vector<AxisState> axes_;
     std::vector<NamedButton> buttons_;
     std::map<int, ButtonState> keys_;
+    // Key names asked for, with their keys: the device's name table is searched once per name, not every frame.
+    std::map<std::string, std::optional<int>, std::less<>> keyNames_;
     std::array<Pad, kMaxPads> pads_;
     std::vector<TouchRecord> touchRecords_;
     std::vector<Touch> touches_;

@@ -82,17 +82,11 @@ void MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
     pose = {transform.Position(), transform.Rotation(), angle};
 }
 
-// Callbacks for b2DynamicTree's queries, which call them by name.
+// The callback for b2DynamicTree's queries, which calls it by name.
 template <class Report>
 struct TreeQuery {
     Report report;
     bool QueryCallback(int32 proxy) { return report(proxy); }
-};
-
-template <class Report>
-struct TreeRay {
-    Report report;
-    float RayCastCallback(const b2RayCastInput& input, int32 proxy) { return report(input, proxy); }
 };
 
 }  // namespace
@@ -670,24 +664,28 @@ void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int l
         if (!reported(collider)) hits.push_back({&collider, &collider.GetObject(), origin, -unit, 0.0f});
     };
 
-    auto fixtureOf = [this](int32 proxy) -> b2Fixture& {
-        return *static_cast<b2Fixture*>(queryTree_->GetUserData(proxy));
+    // One walk of the tree finds every shape the ray may start in or cross: those whose boxes meet the ray's box.
+    const b2Vec2 start = ToBox2D(origin);
+    const b2Vec2 end = ToBox2D(origin + unit * distance);
+    b2AABB area;
+    area.lowerBound = b2Min(start, end);
+    area.upperBound = b2Max(start, end);
+    nearRay_.clear();
+    auto collect = [this](int32 proxy) {
+        nearRay_.push_back(static_cast<b2Fixture*>(queryTree_->GetUserData(proxy)));
+        return true;
     };
+    TreeQuery<decltype(collect)> query{collect};
+    queryTree_->Query(&query, area);
 
     // Box2D reports nothing for a ray that starts inside a shape, so the start point is tested on its own.
-    const b2Vec2 start = ToBox2D(origin);
-    auto inside = [&](int32 proxy) {
-        b2Fixture& fixture = fixtureOf(proxy);
-        if (!fixture.TestPoint(start)) return true;
-        Collider2D& collider = ColliderOf(fixture);
-        if (!Accepts(collider, layerMask, hitTriggers)) return true;
+    for (b2Fixture* fixture : nearRay_) {
+        if (!fixture->TestPoint(start)) continue;
+        Collider2D& collider = ColliderOf(*fixture);
+        if (!Accepts(collider, layerMask, hitTriggers)) continue;
         startsInside(collider);
-        return all;
-    };
-    TreeQuery<decltype(inside)> query{inside};
-    b2AABB point;
-    point.lowerBound = point.upperBound = start;
-    queryTree_->Query(&query, point);
+        if (!all) break;
+    }
     for (Collider2D* collider : outlines_) {
         if (!all && !hits.empty()) break;
         if (Accepts(*collider, layerMask, hitTriggers) && collider->ContainsPoint(origin)) startsInside(*collider);
@@ -705,21 +703,16 @@ void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int l
     };
     b2RayCastInput input;
     input.p1 = start;
-    input.p2 = ToBox2D(origin + unit * distance);
+    input.p2 = end;
     input.maxFraction = 1.0f;
-    auto cross = [&](const b2RayCastInput& clipped, int32 proxy) {
-        b2Fixture& fixture = fixtureOf(proxy);
-        Collider2D& collider = ColliderOf(fixture);
+    for (b2Fixture* fixture : nearRay_) {
+        Collider2D& collider = ColliderOf(*fixture);
         b2RayCastOutput output;
-        if (!Accepts(collider, layerMask, hitTriggers) || !fixture.RayCast(&output, clipped, 0)) {
-            return clipped.maxFraction;  // not this one: go on as if it were not there
-        }
+        if (!Accepts(collider, layerMask, hitTriggers) || !fixture->RayCast(&output, input, 0)) continue;
         const Vector2 at = origin + unit * (output.fraction * distance);
         keep({&collider, &collider.GetObject(), at, FromBox2D(output.normal), output.fraction * distance});
-        return all ? clipped.maxFraction : output.fraction;
-    };
-    TreeRay<decltype(cross)> ray{cross};
-    queryTree_->RayCast(&ray, input);
+        if (!all) input.maxFraction = output.fraction;
+    }
     for (Collider2D* collider : outlines_) {
         if (!Accepts(*collider, layerMask, hitTriggers)) continue;
         const float reach = !all && hits.size() > firstCrossing ? hits.back().distance : distance;

@@ -150,6 +150,8 @@ private:
     std::vector<PendingEvent> pending_;
     std::vector<float> scratchValues_;
     std::vector<RaycastHit> rayHits_;
+    // The shapes near the ray being cast.
+    std::vector<b2Fixture*> nearRay_;
     uint64_t nextSerial_ = 1;
     uint64_t stepCount_ = 0;
     int busy_ = 0;  // inside Refresh or Step: end callbacks of removed colliders wait for the dispatch

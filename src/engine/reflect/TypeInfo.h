@@ -51,6 +51,10 @@ struct TypeInfo {
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    // Which of the per-step calls the type has its own code for: the world leaves it out of the other passes.
+    bool hasPhysicsStep = true;
+    bool hasFrame = true;
+    bool hasLateFrame = true;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;

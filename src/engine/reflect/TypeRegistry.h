@@ -3,6 +3,7 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeInfo.h"
 
+#include <concepts>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,11 @@ public:
         info->name = std::move(name);
         info->type = typeid(C);
         info->create = [] { return std::make_unique<C>(); };
+        // A hook the type (or a base between it and Component) does not declare is Component's own empty one. One
+        // declared where it cannot be named here counts as its own.
+        info->hasPhysicsStep = !requires { requires std::same_as<decltype(&C::OnPhysicsStep), void (Component::*)()>; };
+        info->hasFrame = !requires { requires std::same_as<decltype(&C::OnFrame), void (Component::*)()>; };
+        info->hasLateFrame = !requires { requires std::same_as<decltype(&C::OnLateFrame), void (Component::*)()>; };
         if constexpr (requires(TypeBuilder<C> & b) { C::Reflect(b); }) {
             TypeBuilder<C> builder(*info);
             C::Reflect(builder);

@@ -35,8 +35,9 @@ struct PixelSize {
 using TextureId = int;
 inline constexpr TextureId kNoTexture = -1;
 
-// Normal blends by alpha; Add sums light into a light map; Multiply darkens what is below by the source colour.
-enum class BlendMode { Normal, Add, Multiply };
+// Normal blends by alpha; Add sums light into a light map; Multiply darkens what is below by the source colour;
+// Copy replaces what is below, alpha included.
+enum class BlendMode { Normal, Add, Multiply, Copy };
 
 // A textured quad in pixels of the current target: `source` of the texture (all of it when w is 0) drawn to a
 // `size` rectangle centred on `center`, turned `angle` degrees clockwise on screen about its centre.
@@ -74,6 +75,9 @@ public:
     virtual TextureId CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) = 0;
     // A texture that can be drawn into (SetTarget) and then drawn, filtered smoothly when stretched.
     virtual TextureId CreateTarget(PixelSize size) = 0;
+    // The same, its pixels repeated without filtering when stretched, as pictures are; a device that caches tile
+    // chunks provides it.
+    virtual TextureId CreatePixelTarget(PixelSize size) { return CreateTarget(size); }
     virtual void DestroyTexture(TextureId texture) = 0;
     virtual PixelSize TextureSize(TextureId texture) const = 0;
 
@@ -93,6 +97,10 @@ public:
     virtual void SavePng(const std::filesystem::path& file) = 0;
     // Shows the finished frame (on a window) and forgets text not drawn in it.
     virtual void Present() = 0;
+    // Whether the device draws on a GPU, where each quad costs driver work and each pass over the screen costs fill:
+    // the renderer then draws tile layers from cached chunks and tints a plainly lit scene instead of multiplying a
+    // light map over it, which may differ from the exact pictures of the software renderer in the last bit.
+    virtual bool DrawsOnGpu() const { return false; }
 };
 
 // Makes a device that draws offscreen, without a display, at the given size.

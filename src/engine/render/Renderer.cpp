@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace leapling {
 namespace {
@@ -26,6 +27,8 @@ constexpr uint32_t kFlipX = 0x80000000u;
 constexpr uint32_t kFlipY = 0x40000000u;
 constexpr uint32_t kFlipDiagonal = 0x20000000u;
 constexpr int kLightTextureSize = 64;
+// Cells a side of a cached chunk of a tile layer.
+constexpr int kChunkCells = 8;
 
 // A white disc whose alpha falls smoothly from 1 at the centre to 0 at the rim; lights tint it.
 std::vector<uint32_t> LightFalloff() {
@@ -45,6 +48,12 @@ std::vector<uint32_t> LightFalloff() {
 
 Color Scaled(const Color& color, float factor) {
     return {std::min(color.r * factor, 1.0f), std::min(color.g * factor, 1.0f), std::min(color.b * factor, 1.0f), 1.0f};
+}
+
+// Whether a light map of this colour leaves what it multiplies as it was: every channel is full once made a byte.
+bool IsFullLight(const Color& color) {
+    const auto full = [](float value) { return std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f) == 255; };
+    return full(color.r) && full(color.g) && full(color.b);
 }
 
 // Tiled turns a tile by swapping its axes (the diagonal bit) before mirroring it; a quad flips, then turns.
@@ -73,42 +82,104 @@ Renderer::Renderer(Engine& engine, RenderDevice& device)
       poses_(&engine.GetRenderPoses()) {}
 
 Renderer::~Renderer() {
-    for (const auto& [path, texture] : textures_) {
-        if (texture != kNoTexture) device_.DestroyTexture(texture);
-    }
-    for (TextureId texture : {lightTexture_, lightMap_}) {
-        if (texture != kNoTexture) device_.DestroyTexture(texture);
-    }
+    for (const auto& [path, texture] : textures_) Release(texture);
+    for (TextureId texture : {lightTexture_, lightMap_, plainLightMap_, sceneTarget_}) Release(texture);
+    for (const auto& [key, chunk] : chunks_) Release(chunk.texture);
 }
 
 void Renderer::Present(World& world) {
-    Draw(world);
+    FrameStats& stats = engine_.GetStats();
+    {
+        FrameStats::Scope timed(stats, FrameStats::Phase::Drawing);
+        Draw(world);
+    }
+    FrameStats::Scope timed(stats, FrameStats::Phase::Present);
     device_.Present();
 }
 
-PixelSize Renderer::LightMapSize(PixelSize output) const {
+// Whether a rectangle centred on `center` (turned any way when `turned`) reaches into the current target. Anything
+// that does not would draw no pixel, so leaving it out changes nothing.
+bool Renderer::Visible(Vector2 center, Vector2 size, bool turned) const {
+    const float radius = 0.5f * std::hypot(size.x, size.y);
+    const Vector2 half = turned ? Vector2{radius, radius} : Vector2{std::fabs(size.x), std::fabs(size.y)} * 0.5f;
+    // A pixel of slack for the rounding of the device's edges.
+    return center.x + half.x >= -1.0f && center.y + half.y >= -1.0f && center.x - half.x <= target_.x + 1.0f &&
+        center.y - half.y <= target_.y + 1.0f;
+}
+
+void Renderer::Count(Vector2 size) {
+    FrameStats::DrawCounts& drawn = engine_.GetStats().Drawn();
+    ++drawn.drawCalls;
+    const float w = std::min(std::fabs(size.x), target_.x);
+    const float h = std::min(std::fabs(size.y), target_.y);
+    drawn.pixels += static_cast<int64_t>(w * h);
+}
+
+Color Renderer::Tinted(const Color& color) const {
+    return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a};
+}
+
+void Renderer::Quad(const QuadDraw& quad) {
+    Count(quad.size);
+    QuadDraw tinted = quad;
+    tinted.color = Tinted(quad.color);
+    device_.DrawQuad(tinted);
+}
+
+void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color) {
+    Count(size);
+    device_.FillRect(topLeft, size, Tinted(color));
+}
+
+void Renderer::ClearTarget(const Color& color) {
+    engine_.GetStats().Drawn().pixels += static_cast<int64_t>(target_.x * target_.y);
+    device_.Clear(color);
+}
+
+const QualityPreset* Renderer::ActivePreset() const {
     const auto& presets = engine_.GetProject().qualityPresets;
-    float scale = 1.0f;
-    if (!presets.empty()) {
-        const size_t level = std::min(static_cast<size_t>(engine_.GetGraphics().QualityLevel()), presets.size() - 1);
-        scale = presets[level].lightMapScale;
-    }
-    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(output.w) * scale))),
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(output.h) * scale)))};
+    if (presets.empty()) return nullptr;
+    return &presets[std::min(static_cast<size_t>(engine_.GetGraphics().QualityLevel()), presets.size() - 1)];
+}
+
+PixelSize Renderer::ScaledSize(PixelSize size, float scale) {
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(size.w) * scale))),
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(size.h) * scale)))};
+}
+
+PixelSize Renderer::LightMapSize(PixelSize scene) const {
+    const QualityPreset* preset = ActivePreset();
+    return ScaledSize(scene, preset != nullptr ? preset->lightMapScale : 1.0f);
+}
+
+PixelSize Renderer::SceneSize(PixelSize output) const {
+    const QualityPreset* preset = ActivePreset();
+    return ScaledSize(output, preset != nullptr ? preset->renderScale : 1.0f);
 }
 
 void Renderer::Draw(World& world) {
     const PixelSize output = device_.OutputSize();
-    screen_ = {static_cast<float>(output.w), static_cast<float>(output.h)};
+    const Vector2 outputSize{static_cast<float>(output.w), static_cast<float>(output.h)};
     // Widgets lay themselves out for the screen being drawn.
-    engine_.GetUi().SetScreenSize(screen_);
-    device_.SetTarget(kNoTexture);
+    engine_.GetUi().SetScreenSize(outputSize);
+    // The scene goes straight to the output, or to a smaller picture stretched over it afterwards.
+    const PixelSize scene = SceneSize(output);
+    if (scene == output) {
+        sceneTarget_ = Release(sceneTarget_);
+    } else if (sceneTarget_ == kNoTexture || device_.TextureSize(sceneTarget_) != scene) {
+        Release(sceneTarget_);
+        sceneTarget_ = device_.CreatePixelTarget(scene);
+    }
+    screen_ = {static_cast<float>(scene.w), static_cast<float>(scene.h)};
+    device_.SetTarget(sceneTarget_);
+    target_ = screen_;
     const Camera* camera = Camera::Main(world);
     if (camera == nullptr) {
-        device_.Clear({0.0f, 0.0f, 0.0f, 1.0f});
+        ClearTarget({0.0f, 0.0f, 0.0f, 1.0f});
     } else {
-        device_.Clear(camera->backgroundColor);
         eye_ = RenderPosition(camera->GetTransform());
+        PlanLights(world, *camera);
+        ClearTarget(Tinted(camera->backgroundColor));
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
             if (!component->IsEnabled()) continue;
@@ -131,8 +202,16 @@ void Renderer::Draw(World& world) {
                 DrawParticles(static_cast<const ParticleEmitter&>(*item.component), *camera);
             }
         }
-        DrawLights(world, *camera);
+        tint_ = Color{};
+        DrawLights();
+        DropGoneChunks();
     }
+    if (sceneTarget_ != kNoTexture) {
+        device_.SetTarget(kNoTexture);
+        target_ = outputSize;
+        Quad({sceneTarget_, {}, outputSize * 0.5f, outputSize, 0.0f, false, false, Color{}, BlendMode::Copy});
+    }
+    screen_ = target_ = outputSize;
     DrawInterface(world);
     if (overlay_) overlay_(device_);
 }
@@ -211,19 +290,16 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
                          offset.x * std::sin(radians) + offset.y * std::cos(radians)};
     const Vector3 center = RenderPosition(transform) + Vector3(turned);
     const float pixels = camera.PixelsPerUnit(screen_);
-    device_.DrawQuad({sprite->texture,
-                      sprite->source,
-                      camera.WorldToScreen(center, screen_, eye_),
-                      {width * pixels, height * pixels},
-                      -degrees,
-                      flipX,
-                      flipY,
-                      renderer.color,
-                      BlendMode::Normal});
+    const Vector2 onScreen = camera.WorldToScreen(center, screen_, eye_);
+    const Vector2 size{width * pixels, height * pixels};
+    if (!Visible(onScreen, size, degrees != 0.0f)) return;
+    ++engine_.GetStats().Drawn().sprites;
+    Quad({sprite->texture, sprite->source, onScreen, size, -degrees, flipX, flipY, renderer.color, BlendMode::Normal});
 }
 
 void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
     if (layer.Width() <= 0 || layer.Height() <= 0) return;
+    if (device_.DrawsOnGpu() && DrawTileChunks(layer, camera)) return;
     const Vector3 origin = RenderPosition(layer.GetTransform());
     const Vector2 cell = layer.TileSize();
     const Vector2 viewMin = camera.ViewMin(screen_, eye_);
@@ -241,12 +317,6 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const TileLayer::TilesetRef* ref = gid != 0 ? layer.TilesetOf(gid) : nullptr;
             if (ref == nullptr) continue;
             const Tileset& set = *ref->tileset;
-            const TextureId texture = Texture(set.image);
-            if (texture == kNoTexture || set.columns <= 0) continue;
-            const int local = static_cast<int>((gid & ~TileLayer::kFlipFlags) - ref->firstGid);
-            const PixelRect source{set.margin + (local % set.columns) * (set.tileWidth + set.spacing),
-                                   set.margin + (local / set.columns) * (set.tileHeight + set.spacing), set.tileWidth,
-                                   set.tileHeight};
             // Tiles sit on the bottom-left of their cell; edges are rounded to whole pixels so no seams show.
             const float left = origin.x + static_cast<float>(column) * cell.x;
             const float bottom = origin.y + static_cast<float>(up) * cell.y;
@@ -255,11 +325,131 @@ void Renderer::DrawTiles(const TileLayer& layer, const Camera& camera) {
             const Vector2 b =
                 camera.WorldToScreen({left + static_cast<float>(set.tileWidth) * unitsPerPixel, bottom}, screen_, eye_);
             const Vector2 topLeft{std::round(a.x), std::round(a.y)};
-            const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
-            const TileOrientation turn = OrientationOf(gid);
-            device_.DrawQuad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{},
-                              BlendMode::Normal});
+            DrawTile(layer, gid, topLeft, {std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y},
+                     BlendMode::Normal);
         }
+    }
+}
+
+// One tile's picture, turned and mirrored by its id's bits, into the rectangle at `topLeft` of the current target.
+void Renderer::DrawTile(const TileLayer& layer, uint32_t gid, Vector2 topLeft, Vector2 size, BlendMode blend) {
+    const TileLayer::TilesetRef* ref = layer.TilesetOf(gid);
+    if (ref == nullptr) return;
+    const Tileset& set = *ref->tileset;
+    const TextureId texture = Texture(set.image);
+    if (texture == kNoTexture || set.columns <= 0) return;
+    const int local = static_cast<int>((gid & ~TileLayer::kFlipFlags) - ref->firstGid);
+    const PixelRect source{set.margin + (local % set.columns) * (set.tileWidth + set.spacing),
+                           set.margin + (local / set.columns) * (set.tileHeight + set.spacing), set.tileWidth,
+                           set.tileHeight};
+    const TileOrientation turn = OrientationOf(gid);
+    Quad({texture, source, topLeft + size * 0.5f, size, turn.angle, turn.flipX, turn.flipY, Color{}, blend});
+}
+
+bool Renderer::DrawTileChunks(const TileLayer& layer, const Camera& camera) {
+    // Chunks hold whole cells, so every tile must be exactly one cell of pixels.
+    const float pixelsPerUnit = engine_.GetProject().pixelsPerUnit;
+    const PixelSize tile{static_cast<int>(std::lround(layer.TileSize().x * pixelsPerUnit)),
+                         static_cast<int>(std::lround(layer.TileSize().y * pixelsPerUnit))};
+    if (tile.w <= 0 || tile.h <= 0) return false;
+    for (const TileLayer::TilesetRef& ref : layer.Tilesets()) {
+        if (ref.tileset->tileWidth != tile.w || ref.tileset->tileHeight != tile.h) return false;
+    }
+    const Vector3 origin = RenderPosition(layer.GetTransform());
+    const Vector2 cell = layer.TileSize();
+    const Vector2 chunkSize = cell * static_cast<float>(kChunkCells);
+    const Vector2 viewMin = camera.ViewMin(screen_, eye_);
+    const Vector2 viewMax = camera.ViewMax(screen_, eye_);
+    const int columns = (layer.Width() + kChunkCells - 1) / kChunkCells;
+    const int ups = (layer.Height() + kChunkCells - 1) / kChunkCells;
+    const int firstColumn = std::max(0, static_cast<int>(std::floor((viewMin.x - origin.x) / chunkSize.x)));
+    const int lastColumn = std::min(columns - 1, static_cast<int>(std::floor((viewMax.x - origin.x) / chunkSize.x)));
+    const int firstUp = std::max(0, static_cast<int>(std::floor((viewMin.y - origin.y) / chunkSize.y)));
+    const int lastUp = std::min(ups - 1, static_cast<int>(std::floor((viewMax.y - origin.y) / chunkSize.y)));
+    for (int up = firstUp; up <= lastUp; ++up) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const TileChunk& chunk = Chunk(layer, column, up, tile);
+            if (chunk.texture == kNoTexture) continue;
+            // The chunk's tiled cells, with edges rounded to whole pixels as single tiles are.
+            const float left = origin.x + static_cast<float>(chunk.cells.x) * cell.x;
+            const float bottom = origin.y + static_cast<float>(layer.Height() - chunk.cells.y - chunk.cells.h) * cell.y;
+            const Vector2 a =
+                camera.WorldToScreen({left, bottom + static_cast<float>(chunk.cells.h) * cell.y}, screen_, eye_);
+            const Vector2 b =
+                camera.WorldToScreen({left + static_cast<float>(chunk.cells.w) * cell.x, bottom}, screen_, eye_);
+            const Vector2 topLeft{std::round(a.x), std::round(a.y)};
+            const Vector2 size{std::round(b.x) - topLeft.x, std::round(b.y) - topLeft.y};
+            Quad({chunk.texture, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Normal});
+        }
+    }
+    return true;
+}
+
+const Renderer::TileChunk& Renderer::Chunk(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile) {
+    TileChunk& chunk = chunks_[{&layer, chunkColumn, chunkUp}];
+    // A layer made where a gone one was is not the same layer: its Ref to the old one reads null.
+    if (chunk.layer.Get() == &layer && chunk.revision == layer.Revision()) return chunk;
+    Release(chunk.texture);
+    chunk = {Ref<Component>(const_cast<TileLayer*>(&layer)), layer.Revision(), kNoTexture, {}};
+    // The smallest rectangle of the chunk's cells holding all its tiles (columns from the left, rows from the top), so
+    // the sky around a platform costs no pixels.
+    const int columnBegin = chunkColumn * kChunkCells;
+    const int columnEnd = std::min(layer.Width(), columnBegin + kChunkCells);
+    const int rowEnd = layer.Height() - chunkUp * kChunkCells;
+    const int rowBegin = std::max(0, rowEnd - kChunkCells);
+    int left = columnEnd;
+    int right = columnBegin;
+    int top = rowEnd;
+    int below = rowBegin;
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        for (int column = columnBegin; column < columnEnd; ++column) {
+            if (layer.GidAt(column, row) == 0) continue;
+            left = std::min(left, column);
+            right = std::max(right, column + 1);
+            top = std::min(top, row);
+            below = std::max(below, row + 1);
+        }
+    }
+    if (left >= right) return chunk;
+    chunk.cells = {left, top, right - left, below - top};
+    const PixelSize size{chunk.cells.w * tile.w, chunk.cells.h * tile.h};
+    chunk.texture = device_.CreatePixelTarget(size);
+    // The tiles' own colours: the chunk is tinted when it is drawn.
+    const Color tint = std::exchange(tint_, Color{});
+    device_.SetTarget(chunk.texture);
+    const Vector2 screen = target_;
+    target_ = {static_cast<float>(size.w), static_cast<float>(size.h)};
+    ClearTarget({0.0f, 0.0f, 0.0f, 0.0f});
+    for (int row = top; row < below; ++row) {
+        for (int column = left; column < right; ++column) {
+            const uint32_t gid = layer.GidAt(column, row);
+            if (gid == 0) continue;
+            const Vector2 at{static_cast<float>((column - left) * tile.w), static_cast<float>((row - top) * tile.h)};
+            // Copied, not blended: the chunk keeps each tile's own pixels, clear ones included, to be blended once.
+            DrawTile(layer, gid, at, {static_cast<float>(tile.w), static_cast<float>(tile.h)}, BlendMode::Copy);
+        }
+    }
+    device_.SetTarget(sceneTarget_);
+    target_ = screen;
+    tint_ = tint;
+    return chunk;
+}
+
+TextureId Renderer::Release(TextureId texture) {
+    if (texture != kNoTexture) device_.DestroyTexture(texture);
+    return kNoTexture;
+}
+
+// Lets go of the pictures of layers that are gone or have new tiles.
+void Renderer::DropGoneChunks() {
+    for (auto chunk = chunks_.begin(); chunk != chunks_.end();) {
+        const auto* layer = static_cast<const TileLayer*>(chunk->second.layer.Get());
+        if (layer == std::get<0>(chunk->first) && chunk->second.revision == layer->Revision()) {
+            ++chunk;
+            continue;
+        }
+        Release(chunk->second.texture);
+        chunk = chunks_.erase(chunk);
     }
 }
 
@@ -270,61 +460,85 @@ void Renderer::DrawParticles(const ParticleEmitter& emitter, const Camera& camer
     for (const ParticleEmitter::Particle& particle : emitter.Particles()) {
         const Vector2 center = camera.WorldToScreen(Vector3(particle.position), screen_, eye_);
         const float side = emitter.SizeOf(particle) * pixels;
+        const float aspect = sprite != nullptr && sprite->source.w > 0
+            ? static_cast<float>(sprite->source.h) / static_cast<float>(sprite->source.w)
+            : 1.0f;
+        const Vector2 size{side, side * aspect};
+        if (!Visible(center, size, false)) continue;
         const Color color = emitter.ColorOf(particle);
         if (sprite == nullptr) {
-            device_.FillRect(center - Vector2{side, side} * 0.5f, {side, side}, color);
+            Fill(center - size * 0.5f, size, color);
         } else {
-            const float aspect = sprite->source.w > 0 ? static_cast<float>(sprite->source.h) / sprite->source.w : 1.0f;
-            device_.DrawQuad({sprite->texture,
-                              sprite->source,
-                              center,
-                              {side, side * aspect},
-                              0.0f,
-                              false,
-                              false,
-                              color,
-                              BlendMode::Normal});
+            Quad({sprite->texture, sprite->source, center, size, 0.0f, false, false, color, BlendMode::Normal});
         }
     }
 }
 
-void Renderer::DrawLights(World& world, const Camera& camera) {
+void Renderer::PlanLights(World& world, const Camera& camera) {
+    lights_.lit = false;
+    lights_.spots.clear();
+    Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
     const std::vector<Light2D*> lights = world.FindObjectsOfType<Light2D>();
-    if (std::none_of(lights.begin(), lights.end(), [](const Light2D* light) { return light->IsEnabled(); })) return;
-    const PixelSize mapSize = LightMapSize(device_.OutputSize());
-    if (lightMap_ == kNoTexture || device_.TextureSize(lightMap_) != mapSize) {
-        if (lightMap_ != kNoTexture) device_.DestroyTexture(lightMap_);
-        lightMap_ = device_.CreateTarget(mapSize);
+    for (const Light2D* light : lights) {
+        if (!light->IsEnabled()) continue;
+        lights_.lit = true;
+        if (!light->global) continue;
+        const Color added = Scaled(light->color, light->intensity);
+        ambient = {ambient.r + added.r, ambient.g + added.g, ambient.b + added.b, 1.0f};
+        ++engine_.GetStats().Drawn().lights;
+    }
+    lights_.sum = Scaled(ambient, 1.0f);
+    const float diameter = 2.0f * camera.PixelsPerUnit(screen_);
+    for (const Light2D* light : lights) {
+        if (!light->IsEnabled() || light->global) continue;
+        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_);
+        const float size = diameter * light->radius;
+        if (Visible(center, {size, size}, false)) lights_.spots.push_back({light, center, size});
+    }
+    // Only global light in view makes the light map one colour everywhere. On a GPU, tinting every draw of the scene
+    // by it gives the picture without a pass over the whole screen; the software renderer's pictures keep the exact
+    // multiply of its light map.
+    const bool plain = lights_.lit && lights_.spots.empty() && !IsFullLight(lights_.sum);
+    lights_.tinted = plain && device_.DrawsOnGpu();
+    tint_ = lights_.tinted ? lights_.sum : Color{};
+}
+
+void Renderer::DrawLights() {
+    if (!lights_.lit || lights_.tinted) return;
+    const std::vector<Spot>& spots = lights_.spots;
+    const Color& sum = lights_.sum;
+    // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
+    // gives the same picture, and a white one would change nothing at all.
+    if (spots.empty() && IsFullLight(sum)) return;
+    const PixelSize mapSize =
+        spots.empty() ? PixelSize{1, 1} : LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+    TextureId& map = spots.empty() ? plainLightMap_ : lightMap_;
+    if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
+        Release(map);
+        map = device_.CreateTarget(mapSize);
     }
     if (lightTexture_ == kNoTexture) {
         lightTexture_ = device_.CreateTexture({kLightTextureSize, kLightTextureSize}, LightFalloff(), true);
     }
-    Color ambient{0.0f, 0.0f, 0.0f, 1.0f};
-    for (const Light2D* light : lights) {
-        if (!light->IsEnabled() || !light->global) continue;
-        const Color added = Scaled(light->color, light->intensity);
-        ambient = {ambient.r + added.r, ambient.g + added.g, ambient.b + added.b, 1.0f};
-    }
-    device_.SetTarget(lightMap_);
-    device_.Clear(Scaled(ambient, 1.0f));
+    device_.SetTarget(map);
+    target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
+    ClearTarget(sum);
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
-    const float diameter = 2.0f * camera.PixelsPerUnit(screen_) * toMap;
-    for (const Light2D* light : lights) {
-        if (!light->IsEnabled() || light->global) continue;
-        const Vector2 center = camera.WorldToScreen(RenderPosition(light->GetTransform()), screen_, eye_) * toMap;
-        const float size = diameter * light->radius;
-        device_.DrawQuad({lightTexture_,
-                          {},
-                          center,
-                          {size, size},
-                          0.0f,
-                          false,
-                          false,
-                          Scaled(light->color, light->intensity),
-                          BlendMode::Add});
+    for (const Spot& spot : spots) {
+        ++engine_.GetStats().Drawn().lights;
+        Quad({lightTexture_,
+              {},
+              spot.center * toMap,
+              {spot.size * toMap, spot.size * toMap},
+              0.0f,
+              false,
+              false,
+              Scaled(spot.light->color, spot.light->intensity),
+              BlendMode::Add});
     }
-    device_.SetTarget(kNoTexture);
-    device_.DrawQuad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    device_.SetTarget(sceneTarget_);
+    target_ = screen_;
+    Quad({map, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 
 void Renderer::DrawInterface(World& world) {
@@ -346,10 +560,10 @@ void Renderer::DrawWidgets(const Transform& transform) {
             const ResolvedSprite* picture = image->sprite.IsEmpty() ? nullptr : Resolve(image->sprite);
             const Vector2 size{area.width, area.height};
             if (picture != nullptr) {
-                device_.DrawQuad({picture->texture, picture->source, Vector2{area.x, area.y} + size * 0.5f, size, 0.0f,
-                                  false, false, image->color});
+                Quad({picture->texture, picture->source, Vector2{area.x, area.y} + size * 0.5f, size, 0.0f, false,
+                      false, image->color});
             } else {
-                device_.FillRect({area.x, area.y}, size, image->color);
+                Fill({area.x, area.y}, size, image->color);
             }
         }
         const Text* label = object.GetComponent<Text>();
@@ -362,6 +576,7 @@ void Renderer::DrawWidgets(const Transform& transform) {
                 if (label->alignment == Text::Alignment::Center) x += (area.width - static_cast<float>(size.w)) * 0.5f;
                 if (label->alignment == Text::Alignment::Right) x += area.width - static_cast<float>(size.w);
                 const float y = area.y + (area.height - static_cast<float>(size.h)) * 0.5f;
+                Count({static_cast<float>(size.w), static_cast<float>(size.h)});
                 device_.DrawText({font, pixelSize, label->text, {std::round(x), std::round(y)}, label->color});
             } catch (const RenderError& error) {
                 Report(error.what());

@@ -2,6 +2,7 @@
 
 #include "engine/content/Sprite.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteSheet.h"
 
@@ -16,6 +17,7 @@
 namespace leapling {
 
 class Camera;
+class Light2D;
 class ParticleEmitter;
 class RenderPoseSource;
 class Sprite;
@@ -27,7 +29,9 @@ class World;
 // Draws a world through a render device: the main camera's background, then sprites, tile layers and particle
 // effects by sorting order (ties in creation order), then the light map multiplied over them, then the interface
 // and the overlay // in screen pixels: the canvases by sorting order, each one's images and texts parents first, then
-// its children in order. Pictures that cannot be loaded are reported once in the log and not drawn.
+// its children in order. Pictures that cannot be loaded are reported once in the log and not drawn. What lies wholly
+// outside the view is not drawn; the quality preset may draw the scene smaller and stretch it over the screen; on a
+// GPU, tile layers come from cached chunks and a plainly lit scene is tinted instead of multiplied by a light map.
 class Renderer final : public FramePresenter {
 public:
     Renderer(Engine& engine, RenderDevice& device);
@@ -43,8 +47,10 @@ public:
     // FramePresenter: draws the frame and shows it.
     void Present(World& world) override;
 
-    // The light map's size for the output size and the active quality preset.
-    PixelSize LightMapSize(PixelSize output) const;
+    // The light map's size for a scene drawn at `scene` pixels and the active quality preset.
+    PixelSize LightMapSize(PixelSize scene) const;
+    // The size the scene is drawn at for an output size: the active preset's render scale of it.
+    PixelSize SceneSize(PixelSize output) const;
 
 private:
     struct ResolvedSprite {
@@ -62,15 +68,54 @@ private:
         int sortingOrder = 0;
         const Component* component = nullptr;
     };
+    // A square of a tile layer's cells drawn once into a picture at the tiles' own size, trimmed to the cells that
+    // hold tiles; kept while the layer exists and keeps its tiles.
+    struct TileChunk {
+        Ref<Component> layer;
+        uint64_t revision = 0;
+        TextureId texture = kNoTexture;  // none when the square has no tiles
+        PixelRect cells;                 // the cells the picture shows: column, row from the top, and their counts
+    };
+    using ChunkKey = std::tuple<const TileLayer*, int, int>;  // the layer, the chunk's column and its row up
 
+    const QualityPreset* ActivePreset() const;
+    static PixelSize ScaledSize(PixelSize size, float scale);
+    // Destroys a texture of the renderer's own, if there is one; returns kNoTexture.
+    TextureId Release(TextureId texture);
     Vector3 RenderPosition(const Transform& transform) const;
+    bool Visible(Vector2 center, Vector2 size, bool turned) const;
+    // Device calls, counted for the frame statistics.
+    void Count(Vector2 size);
+    void Quad(const QuadDraw& quad);
+    void Fill(Vector2 topLeft, Vector2 size, const Color& color);
+    void ClearTarget(const Color& color);
     TextureId Texture(const std::filesystem::path& png);
     const ResolvedSprite* Resolve(const Sprite& sprite);
     void Report(const std::string& problem);
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
     void DrawTiles(const TileLayer& layer, const Camera& camera);
+    // Draws the layer's cells in view as cached chunks; false when its tiles do not fit the chunks' grid.
+    bool DrawTileChunks(const TileLayer& layer, const Camera& camera);
+    const TileChunk& Chunk(const TileLayer& layer, int chunkColumn, int chunkUp, PixelSize tile);
+    void DropGoneChunks();
+    void DrawTile(const TileLayer& layer, uint32_t gid, Vector2 topLeft, Vector2 size, BlendMode blend);
     void DrawParticles(const ParticleEmitter& emitter, const Camera& camera);
-    void DrawLights(World& world, const Camera& camera);
+    // A point light reaching into the view: where it sits on the screen and how wide it is there.
+    struct Spot {
+        const Light2D* light = nullptr;
+        Vector2 center;
+        float size = 0.0f;
+    };
+    // How the view is lit this frame.
+    struct LightPlan {
+        bool lit = false;  // any enabled light: the scene is multiplied by their sum
+        Color sum;         // the global lights'
+        std::vector<Spot> spots;
+        bool tinted = false;  // the global light tints each draw instead of a light map
+    };
+    void PlanLights(World& world, const Camera& camera);
+    void DrawLights();
+    Color Tinted(const Color& color) const;
     void DrawInterface(World& world);
     void DrawWidgets(const Transform& transform);
 
@@ -87,8 +132,18 @@ private:
     std::set<std::string> reported_;
     std::vector<DrawItem> items_;
     Vector2 screen_;
+    // The size of what is being drawn into: the screen, the scene's picture, a tile chunk or the light map.
+    Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
+    LightPlan lights_;
+    // Multiplies the colour of every draw of the scene while the light plan tints it.
+    Color tint_;
+    // The one-pixel light map of a view lit by global light only.
+    TextureId plainLightMap_ = kNoTexture;
+    std::map<ChunkKey, TileChunk> chunks_;
+    // The scene drawn smaller than the screen by the quality preset, or none.
+    TextureId sceneTarget_ = kNoTexture;
 };
 
 }  // namespace leapling

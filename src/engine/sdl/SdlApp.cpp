@@ -89,6 +89,11 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (recorder) engine.GetInput().SetListener(&*recorder);
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
+        if (options.frameRate) {
+            engine.GetGraphics().SetVSync(false);
+            engine.GetGraphics().SetTargetFrameRate(*options.frameRate);
+        }
+        if (options.quality) engine.GetGraphics().SetQualityLevel(*options.quality);
         SdlWindowDisplay display(engine, window.get(), renderer.get());
 
         const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;
@@ -114,6 +119,8 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             const int pointer = engine.GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != pointer) SDL_ShowCursor(pointer);
         }
+        engine.GetStats().Finish();
+        if (options.stats) std::cout << engine.GetStats().Report() << std::flush;
     } catch (const std::exception& error) {
         std::cerr << "leapling: " << error.what() << '\n';
         exitCode = 1;

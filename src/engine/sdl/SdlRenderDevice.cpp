@@ -35,6 +35,8 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
             return SDL_BLENDMODE_ADD;
         case BlendMode::Multiply:
             return SDL_BLENDMODE_MOD;
+        case BlendMode::Copy:
+            return SDL_BLENDMODE_NONE;
         case BlendMode::Normal:
             break;
     }
@@ -352,11 +354,15 @@ TextureId SdlRenderDevice::CreateTexture(PixelSize size, const std::vector<uint3
     return Keep(texture, converted, smooth);
 }
 
-TextureId SdlRenderDevice::CreateTarget(PixelSize size) {
+TextureId SdlRenderDevice::CreateTarget(PixelSize size) { return MakeTarget(size, true); }
+
+TextureId SdlRenderDevice::CreatePixelTarget(PixelSize size) { return MakeTarget(size, false); }
+
+TextureId SdlRenderDevice::MakeTarget(PixelSize size, bool smooth) {
     SDL_Texture* texture = SDL_CreateTexture(renderer_, kDrawingFormat, SDL_TEXTUREACCESS_TARGET, size.w, size.h);
-    if (texture == nullptr) Fail("cannot make a light map");
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    const TextureId id = Keep(texture, nullptr, true);
+    if (texture == nullptr) Fail("cannot make a drawing target");
+    SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    const TextureId id = Keep(texture, nullptr, smooth);
     // Without a canvas (out of memory) the renderer draws into the target itself.
     if (surface_ != nullptr) {
         textures_[static_cast<size_t>(id)].canvas =

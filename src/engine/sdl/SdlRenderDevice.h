@@ -35,6 +35,7 @@ public:
     TextureId LoadTexture(const std::filesystem::path& png) override;
     TextureId CreateTexture(PixelSize size, const std::vector<uint32_t>& pixels, bool smooth) override;
     TextureId CreateTarget(PixelSize size) override;
+    TextureId CreatePixelTarget(PixelSize size) override;
     void DestroyTexture(TextureId texture) override;
     PixelSize TextureSize(TextureId texture) const override;
     void SetTarget(TextureId target) override;
@@ -46,6 +47,7 @@ public:
     std::vector<uint32_t> ReadPixels() override;
     void SavePng(const std::filesystem::path& file) override;
     void Present() override;
+    bool DrawsOnGpu() const override { return !software_; }
 
 private:
     // A picture pre-scaled (sharp ones by whole factors, and mirrored) to the size it is drawn at, for the software
@@ -107,6 +109,7 @@ private:
     static constexpr int kBands = 8;
 
     SdlRenderDevice(SDL_Renderer* renderer, SDL_Surface* surface);
+    TextureId MakeTarget(PixelSize size, bool smooth);
     TextureId Keep(SDL_Texture* texture, SDL_Surface* pixels, bool smooth);
     SDL_Texture* Get(TextureId texture) const;
     bool MultiplyStretched(const TextureEntry& map, const QuadDraw& quad);

@@ -1,15 +1,26 @@
 #include "engine/sdl/SdlWindowDisplay.h"
 
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 
 #include <SDL.h>
 
+#include <thread>
+
 namespace leapling {
 
 SdlWindowDisplay::SdlWindowDisplay(Engine& engine, SDL_Window* window, SDL_Renderer* renderer)
-    : engine_(engine), window_(window), sdlRenderer_(renderer), device_(renderer), renderer_(engine, device_) {
+    : engine_(engine),
+      window_(window),
+      sdlRenderer_(renderer),
+      device_(renderer),
+      renderer_(engine, device_),
+      overlay_(engine.GetContent().AssetsRoot() / "fonts/DejaVuSans.ttf",
+               [&engine](const std::string& line) { engine.Log(line); }) {
     engine_.SetPresenter(&renderer_);
+    renderer_.SetOverlay([this](RenderDevice& device) { overlay_.Draw(device, engine_.GetStats()); });
     frameStart_ = SDL_GetPerformanceCounter();
+    due_ = std::chrono::steady_clock::now();
     ApplySettings();
 }
 
@@ -19,6 +30,7 @@ void SdlWindowDisplay::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         const SDL_Keycode key = event.key.keysym.sym;
         const bool altEnter = key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F3) overlay_.Toggle();
         if (key == SDLK_F11 || altEnter) {
             const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
             if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -46,18 +58,27 @@ void SdlWindowDisplay::ApplySettings() {
 }
 
 void SdlWindowDisplay::PaceFrame() {
+    using Clock = std::chrono::steady_clock;
     ApplySettings();
     const GraphicsSettings& graphics = engine_.GetGraphics();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     if (!graphics.VSync() && graphics.TargetFrameRate() > 0) {
-        const double due = static_cast<double>(frameStart_) + frequency / graphics.TargetFrameRate();
-        // Sleep most of the wait, then spin the last millisecond for an even pace.
-        while (static_cast<double>(SDL_GetPerformanceCounter()) < due) {
-            const double left = (due - static_cast<double>(SDL_GetPerformanceCounter())) / frequency;
-            if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000.0));
+        const auto period = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(1.0 / graphics.TargetFrameRate()));
+        // Each frame is due one period after the last one was due, so a late wake-up never makes the pace drift;
+        // after a stall of more than a period the count starts again from now instead of rushing to catch up.
+        // The system's timers wake a thread within a fraction of a millisecond, so nothing spins.
+        due_ += period;
+        const Clock::time_point now = Clock::now();
+        if (now - due_ > period) {
+            due_ = now;
+        } else {
+            std::this_thread::sleep_until(due_);
         }
+    } else {
+        due_ = Clock::now();
     }
     const uint64_t now = SDL_GetPerformanceCounter();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     engine_.GetGraphics().SetFrameSeconds(static_cast<double>(now - frameStart_) / frequency);
     frameStart_ = now;
 }

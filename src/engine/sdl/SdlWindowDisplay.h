@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/StatsOverlay.h"
 #include "engine/sdl/SdlRenderDevice.h"
 
+#include <chrono>
 #include <cstdint>
 
 struct SDL_Renderer;
@@ -14,8 +16,9 @@ namespace leapling {
 class Engine;
 
 // What the window shows and how fast: draws each frame through the renderer, toggles fullscreen on F11 and
-// Alt+Enter, applies the graphics settings' vertical sync, and holds frames to the target frame rate when vertical
-// sync is off. It reports the display's refresh rate and each frame's real length back to the settings.
+// Alt+Enter and the live frame statistics on F3, applies the graphics settings' vertical sync, and holds frames to the
+// target frame rate when vertical sync is off. It reports the display's refresh rate and each frame's real length back
+// to the settings.
 class SdlWindowDisplay {
 public:
     // Becomes the engine's presenter.
@@ -37,8 +40,11 @@ private:
     SDL_Renderer* sdlRenderer_;
     SdlRenderDevice device_;
     Renderer renderer_;
+    StatsOverlay overlay_;
     bool vsyncApplied_ = true;
     uint64_t frameStart_ = 0;
+    // When the next frame is due while the frame rate is limited.
+    std::chrono::steady_clock::time_point due_;
 };
 
 }  // namespace leapling

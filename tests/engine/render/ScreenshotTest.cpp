@@ -22,12 +22,16 @@ protected:
 
     int Run(const std::string& arguments) {
         const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene Gallery " + arguments +
-            " 2>" + (work / "stderr.txt").string();
+            " 2>" + (work / "stderr.txt").string() + " >" + (work / "stdout.txt").string();
         const int status = std::system(command.c_str());
         std::ifstream in(work / "stderr.txt");
         std::ostringstream text;
         text << in.rdbuf();
         errors = text.str();
+        std::ifstream out(work / "stdout.txt");
+        std::ostringstream printed;
+        printed << out.rdbuf();
+        output = printed.str();
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
@@ -43,8 +47,15 @@ protected:
         return {big(16), big(20)};
     }
 
+    // The mean draw calls a frame from the --stats lines.
+    double DrawCallsPerFrame() const {
+        const size_t line = output.find("drawn per frame: ");
+        return line == std::string::npos ? -1.0 : std::stod(output.substr(line + 17));
+    }
+
     std::filesystem::path work;
     std::string errors;
+    std::string output;
 };
 
 TEST_F(ScreenshotTest, WritesThePngOfTheLastFrameAtTheAskedSize) {
@@ -52,6 +63,20 @@ TEST_F(ScreenshotTest, WritesThePngOfTheLastFrameAtTheAskedSize) {
     EXPECT_EQ(PngSize(work / "shot.png"), std::make_pair(1280, 720));
     ASSERT_EQ(Run("--frames 1 --size 64x48 --screenshot " + (work / "small.png").string()), 0) << errors;
     EXPECT_EQ(PngSize(work / "small.png"), std::make_pair(64, 48));
+}
+
+TEST_F(ScreenshotTest, OnlyTheSavedFrameIsDrawnAndStatsCountIt) {
+    ASSERT_EQ(Run("--frames 1 --stats --screenshot " + (work / "one.png").string()), 0) << errors;
+    const double oneFrame = DrawCallsPerFrame();
+    EXPECT_NE(output.find("frames: 1 in"), std::string::npos) << output;
+    ASSERT_GT(oneFrame, 0) << output;
+    ASSERT_EQ(Run("--frames 4 --stats --screenshot " + (work / "four.png").string()), 0) << errors;
+    EXPECT_NE(output.find("frames: 4 in"), std::string::npos) << output;
+    EXPECT_LE(DrawCallsPerFrame(), oneFrame / 2.0) << "one frame of four drawn";
+    EXPECT_EQ(PngSize(work / "four.png"), std::make_pair(1280, 720));
+    // Without a screenshot nothing is drawn at all.
+    ASSERT_EQ(Run("--frames 2 --stats"), 0) << errors;
+    EXPECT_EQ(DrawCallsPerFrame(), 0.0) << output;
 }
 
 TEST_F(ScreenshotTest, BadSizesAndUnwritableFilesAreReported) {

@@ -1,4 +1,5 @@
 #include "RenderFixture.h"
+#include "support/TestEngine.h"
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TileLayer.h"
@@ -21,21 +22,33 @@ public:
         targets.push_back(size);
         return Make(size);
     }
-    void DestroyTexture(TextureId) override {}
+    TextureId CreatePixelTarget(PixelSize size) override {
+        pixelTargets.push_back(size);
+        return Make(size);
+    }
+    void DestroyTexture(TextureId) override { ++destroyed; }
     PixelSize TextureSize(TextureId texture) const override { return sizes.at(static_cast<size_t>(texture)); }
     void SetTarget(TextureId) override {}
     void Clear(const Color&) override {}
-    void DrawQuad(const QuadDraw&) override { ++quads; }
+    void DrawQuad(const QuadDraw& quad) override {
+        ++quads;
+        colors.push_back(quad.color);
+    }
     void FillRect(Vector2, Vector2, const Color&) override {}
     void DrawText(const TextDraw&) override {}
     PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
     std::vector<uint32_t> ReadPixels() override { return {}; }
     void SavePng(const std::filesystem::path&) override {}
     void Present() override {}
+    bool DrawsOnGpu() const override { return gpu; }
 
     PixelSize output{32, 32};
+    bool gpu = false;
     int quads = 0;
+    int destroyed = 0;
+    std::vector<Color> colors;
     std::vector<PixelSize> targets;
+    std::vector<PixelSize> pixelTargets;
     std::vector<PixelSize> sizes;
 
 private:
@@ -156,6 +169,128 @@ TEST_F(TileAndLightTest, LightMapResolutionFollowsTheQualityPreset) {
         countingRenderer.Draw(engine->GetWorld());
         EXPECT_EQ(counting.targets.back(), expected[level]) << "preset " << level;
     }
+}
+
+// Lights that cannot reach the view, and views lit by global light alone, take the cheap paths with the same picture.
+TEST_F(TileAndLightTest, LightsOutOfViewAndPlainGlobalLightGiveTheSamePicture) {
+    auto& camera = *Camera().GetComponent<leapling::Camera>();
+    camera.backgroundColor = {1, 1, 1, 1};
+    Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.0f, 0.0f});
+    Light2D& global = Light(true, {1, 1, 1, 1}, 0.4f);
+    Draw();
+    const std::vector<uint32_t> lit = pixels;
+    EXPECT_EQ(engine->GetStats().Drawn().lights, 2);
+
+    // A second red light far outside the view is not drawn and changes nothing.
+    Light(false, {1, 0, 0, 1}, 1.0f, {40.0f, 0.0f, 0.0f});
+    Draw();
+    EXPECT_EQ(pixels, lit);
+    EXPECT_EQ(engine->GetStats().Drawn().lights, 4) << "two more this frame: the global one and the red one in view";
+
+    // Global light only: every pixel is the background times that light, as the full light map gives it.
+    engine->GetWorld().FindObject("Light")->SetActive(false);
+    CountingDevice counting;
+    counting.output = {320, 160};
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    ASSERT_FALSE(counting.targets.empty());
+    EXPECT_EQ(counting.targets.back(), (PixelSize{1, 1})) << "a plainly lit view needs a one-pixel light map";
+    Draw();
+    for (const uint32_t pixel : pixels) ASSERT_EQ(pixel, pixels.front());
+    EXPECT_NEAR(static_cast<int>(pixels.front() >> 24), 102, 1);
+
+    // A full white global light changes nothing, so no light map is made at all.
+    global.intensity = 1.0f;
+    const size_t targets = counting.targets.size();
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.targets.size(), targets);
+    Draw();
+    EXPECT_EQ(Pixel(8, 16), kWhite);
+}
+
+TEST_F(TileAndLightTest, SpritesOutsideTheViewAreNotDrawn) {
+    Camera();
+    SpriteObject("In", "test/quad", {0.0f, 0.0f, 0.0f});
+    SpriteObject("Edge", "test/quad", {2.2f, 0.0f, 0.0f});
+    SpriteObject("Out", "test/quad", {9.0f, 0.0f, 0.0f});
+    CountingDevice counting;
+    Renderer countingRenderer(*engine, counting);
+    const int64_t before = engine->GetStats().Drawn().sprites;
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(engine->GetStats().Drawn().sprites - before, 2) << "the one reaching over the edge is drawn";
+    EXPECT_EQ(counting.quads, 2);
+}
+
+// A preset's render scale draws the scene smaller and stretches it over the screen: where everything lies on whole
+// pixels of the smaller picture, the screen shows what full resolution shows, in blocks of two by two pixels.
+TEST_F(TileAndLightTest, ARenderScaleDrawsTheSceneSmallerAndStretchesIt) {
+    TestEngineOptions options;
+    options.assetsRoot = engine->GetContent().AssetsRoot();
+    options.project.pixelsPerUnit = 4.0f;
+    options.project.qualityPresets = {{"Half", 1.0f, 0.5f}, {"Full", 1.0f, 1.0f}};
+    engine = MakeEngine(std::move(options));
+    renderer = std::make_unique<Renderer>(*engine, *device);
+    engine->GetGraphics().SetQualityLevel(0);
+    EXPECT_EQ(renderer->SceneSize({32, 32}), (PixelSize{16, 16}));
+    Camera();
+    SpriteObject("Quad", "test/quad", {0.5f, -0.5f, 0.0f});
+    engine->GetGraphics().SetQualityLevel(1);
+    Draw();
+    const std::vector<uint32_t> full = pixels;
+    engine->GetGraphics().SetQualityLevel(0);
+    Draw();
+    EXPECT_EQ(pixels, full);
+    for (int y = 0; y < 32; y += 2) {
+        for (int x = 0; x < 32; x += 2) {
+            ASSERT_EQ(Pixel(x + 1, y), Pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(Pixel(x, y + 1), Pixel(x, y)) << x << "," << y;
+        }
+    }
+    EXPECT_NE(Pixel(16, 16), kBlack) << "the quad is drawn";
+}
+
+TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForNewTiles) {
+    Camera();
+    TileLayer& layer = Layer(20, 20, 1, {-10.0f, -10.0f, 0.0f});
+    CountingDevice counting;
+    counting.gpu = true;
+    Renderer countingRenderer(*engine, counting);
+    // The 4x4 unit view lies inside one chunk of 8x8 cells: its 64 tiles are drawn into it once, then it is drawn.
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads, 65);
+    ASSERT_EQ(counting.pixelTargets.size(), 1u);
+    EXPECT_EQ(counting.pixelTargets[0], (PixelSize{32, 32})) << "8 cells of 4 pixels a side";
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads, 66) << "the kept chunk, one quad";
+    EXPECT_EQ(counting.pixelTargets.size(), 1u);
+
+    // New tiles make a new picture; a layer of one tile makes one trimmed to that cell.
+    std::vector<uint32_t> one(400, 0);
+    one[static_cast<size_t>(10 * 20 + 10)] = 1;
+    layer.SetTiles(20, 20, {1, 1}, one, layer.Tilesets());
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.destroyed, 1);
+    ASSERT_EQ(counting.pixelTargets.size(), 2u);
+    EXPECT_EQ(counting.pixelTargets[1], (PixelSize{4, 4}));
+    EXPECT_EQ(counting.quads, 68);
+}
+
+TEST_F(TileAndLightTest, OnAGpuAPlainlyLitViewTintsItsDrawsInsteadOfMultiplyingAMap) {
+    Camera();
+    SpriteObject("Quad", "test/quad");
+    Light(true, {1.0f, 0.5f, 0.25f, 1.0f}, 1.0f);
+    CountingDevice counting;
+    counting.gpu = true;
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_TRUE(counting.targets.empty()) << "no light map";
+    ASSERT_EQ(counting.colors.size(), 1u);
+    EXPECT_EQ(counting.colors[0], (Color{1.0f, 0.5f, 0.25f, 1.0f}));
+    // A point light in view needs the map again, and the draws keep their own colours.
+    Light(false, {1, 1, 1, 1}, 1.0f);
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_FALSE(counting.targets.empty());
+    EXPECT_EQ(counting.colors[1], Color{});
 }
 
 }  // namespace
