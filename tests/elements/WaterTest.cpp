@@ -72,6 +72,25 @@ TEST(WaterTest, LeavingOneOfTwoOverlappingVolumesReadsDryUntilTheNextStepReports
     EXPECT_EQ(swimmer.body.drag, kWet);
 }
 
+TEST(WaterTest, ABodyLeavingOneOfTwoVolumesInAStepIsDryInThatStepAndWetAtTheNextReport) {
+    ElementTestScene scene;
+    scene.AddWater("Upper", {0.0f, 0.5f}, {4.0f, 2.0f});
+    scene.AddWater("Lower", {0.0f, -0.5f}, {4.0f, 2.0f});
+    Swimmer swimmer = AddSwimmer(scene, {0.0f, 0.0f});
+    scene.RunFrames(2);
+    ASSERT_EQ(swimmer.body.drag, kWet);
+
+    // Out of the upper volume, still in the lower one: the step reports the lower one continuing, then the upper
+    // one ending.
+    swimmer.body.SetPosition({0.0f, -1.2f});
+    scene.RunFrames(1);
+    EXPECT_FALSE(swimmer.reaction.underwater);
+    EXPECT_EQ(swimmer.body.drag, kDry);
+    scene.RunFrames(1);
+    EXPECT_TRUE(swimmer.reaction.underwater);
+    EXPECT_EQ(swimmer.body.drag, kWet);
+}
+
 TEST(WaterTest, ABodySwitchedOffInWaterAndBackOnElsewhereIsDry) {
     ElementTestScene scene;
     scene.AddWater("Pool", {0.0f, 0.0f}, {4.0f, 2.0f});

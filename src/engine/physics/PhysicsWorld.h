@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/physics/Affine2D.h"
+#include "engine/physics/BodyPose.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -27,6 +28,7 @@ class b2World;
 namespace leapling {
 
 class Collider2D;
+class Transform;
 class Engine;
 class Rigidbody2D;
 class SceneObject;
@@ -104,6 +106,8 @@ private:
     void Remove(Collider2D& collider);
     void SyncBodyToTransform(Rigidbody2D& body);
 
+    // The transform's pose; one the physics cannot take is logged and the object put at the origin first.
+    BodyPose UsablePose(Transform& transform);
     void CreateBody(Rigidbody2D& body);
     void Place(Collider2D& collider);
     void Build(Collider2D& collider, Rigidbody2D* owner);
@@ -120,7 +124,8 @@ private:
     void OnFixturesTouch(b2Contact& contact);
     void OnFixturesPart(b2Contact& contact);
     void Dispatch();
-    void DeliverPending();
+    // Every pending event, or only the begins (the ends stay pending).
+    void DeliverPending(bool beginsOnly);
     void DeliverPendingIfIdle();
     void Deliver(const PendingEvent& event);
     void DeliverStays();
