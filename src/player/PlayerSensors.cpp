@@ -35,6 +35,12 @@ void PlayerMovement::UpdateCollisionDetection() {
     isGrounded_ = IsGrounded();
 }
 
+ValueProblem PlayerMovement::CheckValues() const {
+    if (groundRaycasts >= 0 && groundRaycasts <= kMaxGroundRaycasts) return {};
+    return {"groundRaycasts",
+            "must be from 0 to " + std::to_string(kMaxGroundRaycasts) + " rays, got " + std::to_string(groundRaycasts)};
+}
+
 std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all.
     if (groundRaycasts < 2) return {};

@@ -1,4 +1,6 @@
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
@@ -34,6 +36,20 @@ TEST(PlayerPrefabTest, ThePlayersRaysLeaveOutItsOwnLayer) {
     EXPECT_EQ(physics.LayerMask(player->groundLayerMask) & ownLayer, 0);
     EXPECT_EQ(physics.LayerMask(player->wallLayerMask) & ownLayer, 0);
     EXPECT_GE(player->groundRaycasts, 2);
+}
+
+TEST(PlayerPrefabTest, AGroundRayCountPastItsBoundStopsTheLoadWithAContentError) {
+    test::PlayerTestScene scene;
+    const std::filesystem::path map = kFixtures / "TooManyRays.tmj";
+    try {
+        scene.GetEngine().GetScenes().LoadNow(map.string());
+        ADD_FAILURE() << "two billion ground rays loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  map.generic_string() +
+                      ": object 'Player' #2: field 'PlayerMovement.groundRaycasts': must be from 0 to 64 rays, got "
+                      "2000000000");
+    }
 }
 
 TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {

@@ -61,7 +61,8 @@ std::string PoseProblem(const Transform& transform) {
     if (std::string problem = PhysicsLimits::Check(position.XY(), PhysicsLimits::kMaxLength); !problem.empty()) {
         return "its position " + problem;
     }
-    if (!std::isfinite(PlaneAngle(transform))) return "its rotation is not a number";
+    const Quaternion rotation = transform.Rotation();
+    if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) return "its rotation is not a number";
     return {};
 }
 
