@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
@@ -149,6 +150,50 @@ TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
         References found;
         Collect(ReadJson(file), found);
         ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+// An animation that scales, moves or turns an object carrying a collider rebuilds its shapes every step (ending
+// and beginning its overlaps), and a scale near 0 leaves no shape at all: every state of every animator is played
+// on its prefab, with the physics stepping, and no collider may complain.
+TEST(AssetContentTest, NoAnimationReshapesAColliderOfItsPrefab) {
+    for (const auto& [name, file] : Files("prefabs", ".json")) {
+        std::vector<std::string> complaints;
+        EngineSetup setup;
+        setup.assetsRoot = kAssets;
+        setup.project = ProjectSettings::Load(kAssets / "project.json");
+        setup.logSink = [&](const std::string& line) {
+            if (line.find("Collider2D on") != std::string::npos) complaints.push_back(line);
+        };
+        Engine engine(std::move(setup));
+        RegisterGameTypes(engine.GetTypes());
+        SceneObject& root = engine.Instantiate(engine.GetContent().GetPrefab(name), Vector3{}, Quaternion());
+        for (Animator* animator : root.GetComponentsInChildren<Animator>(true)) {
+            if (animator->Controller() == nullptr) continue;
+            const AnimatorController original = *animator->Controller();
+            for (size_t layer = 0; layer < original.layers.size(); ++layer) {
+                for (size_t state = 0; state < original.layers[layer].states.size(); ++state) {
+                    // The state alone, held: its clip plays from the start and loops or stays at its end.
+                    auto held = std::make_shared<AnimatorController>(original);
+                    held->layers[layer].defaultState = static_cast<int>(state);
+                    held->layers[layer].transitions.clear();
+                    animator->SetController(held);
+                    const int clip = held->layers[layer].states[state].clip;
+                    const float length = clip >= 0 ? held->clips[static_cast<size_t>(clip)].length : 0.0f;
+                    // A physics step after every few milliseconds of animation, from its very first pose: a window
+                    // at any frame rate may step there.
+                    constexpr float kSample = 1.0f / 240.0f;
+                    for (float time = 0.0f; time <= std::min(length, 10.0f) + kSample; time += kSample) {
+                        animator->Advance(time == 0.0f ? 0.0f : kSample);
+                        engine.GetPhysics().Step();
+                    }
+                    EXPECT_TRUE(complaints.empty())
+                        << name << ", " << original.name << " state " << original.layers[layer].states[state].name
+                        << ": " << ::testing::PrintToString(complaints);
+                    complaints.clear();
+                }
+            }
+        }
     }
 }
 
