@@ -29,3 +29,5 @@ LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev lib
                          libsdl2-ttf-dev libbox2d-dev libopenal-dev libsndfile1-dev zlib1g-dev)
 # What the tests need on top.
 LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev)
+# What .ci/run needs beyond the tests: the save kill harness is a python script.
+LEAPLING_CI_PACKAGES=(python3)
