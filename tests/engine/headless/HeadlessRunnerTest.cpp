@@ -100,6 +100,27 @@ TEST_F(HeadlessRunnerTest, ADamagedStoreIsSetAsideAndTheRunGoesOn) {
     EXPECT_EQ(damagedLines, 1);
 }
 
+// The data folder cannot take the store (a read-only file system, as /proc is even for root): the game plays on,
+// says so once, and keeps what this run wrote in memory.
+TEST_F(HeadlessRunnerTest, AStoreThatCannotBeWrittenIsSaidOnceAndKeptInMemory) {
+    const std::filesystem::path save = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "save";
+    const std::string prefs = "/proc/self/leapling-saves/prefs.json";
+    ASSERT_EQ(Run("--scene " + (save / "Level1.tmj").string() + " --input " + (save / "Writes.txt").string() +
+                  " --frames 60 --prefs " + prefs + ReportArg()),
+              0)
+        << errors;
+    const Json report = Report();
+    EXPECT_GE(report["prefs"]["Level1 Death Count"].get<int>(), 5);
+    EXPECT_EQ(report["prefs"]["LastPlayedLevel"], "Level1");
+    int storeLines = 0;
+    for (const Json& event : report["events"]) {
+        if (event["type"] == "log" && event["name"].get<std::string>().find(prefs) != std::string::npos) {
+            ++storeLines;
+        }
+    }
+    EXPECT_EQ(storeLines, 1) << errors;
+}
+
 TEST_F(HeadlessRunnerTest, BadCommandLinesAndContentFailWithAReason) {
     struct Case {
         std::string arguments;
