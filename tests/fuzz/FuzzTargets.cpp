@@ -41,14 +41,19 @@ void BuildAndRun(Engine& engine, ObjectBuilder& builder, const std::function<voi
     for (int frame = 0; frame < 2; ++frame) engine.RunFrame(1.0 / 60.0);
 }
 
-// A folder of this process's own for inputs that must be files; emptied before each input.
-std::filesystem::path ScratchFolder() {
-    const std::filesystem::path folder =
+// A folder of this process's own for inputs that must be files, gone again with the input.
+struct ScratchFolder {
+    std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("leapling-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+    ScratchFolder() {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -91,7 +96,8 @@ void LoadPrefabBytes(const uint8_t* data, size_t size) {
 }
 
 void LoadTilesetBytes(const uint8_t* data, size_t size) {
-    const std::filesystem::path folder = ScratchFolder();
+    const ScratchFolder scratch;
+    const std::filesystem::path& folder = scratch.path;
     WriteFile(folder / "Fuzzed.tsj", std::string(reinterpret_cast<const char*>(data), size));
     auto engine = MakeFuzzEngine();
     ObjectBuilder builder(*engine);
@@ -147,7 +153,8 @@ void LoadInputScriptBytes(const uint8_t* data, size_t size) {
 }
 
 void LoadSavedStateBytes(const uint8_t* data, size_t size) {
-    const std::filesystem::path file = ScratchFolder() / "prefs.json";
+    const ScratchFolder scratch;
+    const std::filesystem::path file = scratch.path / "prefs.json";
     WriteFile(file, std::string(reinterpret_cast<const char*>(data), size));
     std::string loaded;
     {
