@@ -27,6 +27,12 @@ Swimmer AddSwimmer(ElementTestScene& scene, Vector2 position) {
     return {reaction, *crate.GetComponent<Rigidbody2D>()};
 }
 
+// In the water or not, and the drag that goes with it.
+void ExpectWet(const Swimmer& swimmer, bool wet) {
+    EXPECT_EQ(swimmer.reaction.underwater, wet);
+    EXPECT_EQ(swimmer.body.drag, wet ? kWet : kDry);
+}
+
 TEST(WaterTest, TheDragSwitchesInTheLateFrameAfterTheStepThatReportsEnteringOrLeaving) {
     ElementTestScene scene;
     scene.AddWater("Pool", {0.0f, 0.0f}, {4.0f, 2.0f});
@@ -36,16 +42,13 @@ TEST(WaterTest, TheDragSwitchesInTheLateFrameAfterTheStepThatReportsEnteringOrLe
 
     // The begin is reported after the first step; that frame's late update already reads it.
     scene.RunFrames(1);
-    EXPECT_TRUE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kWet);
+    ExpectWet(swimmer, true);
     scene.RunFrames(3);
-    EXPECT_TRUE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kWet);
+    ExpectWet(swimmer, true);
 
     swimmer.body.SetPosition({10.0f, 0.0f});
     scene.RunFrames(1);
-    EXPECT_FALSE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kDry);
+    ExpectWet(swimmer, false);
 }
 
 TEST(WaterTest, LeavingOneOfTwoOverlappingVolumesReadsDryUntilTheNextStepReportsTheOther) {
@@ -84,11 +87,9 @@ TEST(WaterTest, ABodyLeavingOneOfTwoVolumesInAStepIsDryInThatStepAndWetAtTheNext
     // one ending.
     swimmer.body.SetPosition({0.0f, -1.2f});
     scene.RunFrames(1);
-    EXPECT_FALSE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kDry);
+    ExpectWet(swimmer, false);
     scene.RunFrames(1);
-    EXPECT_TRUE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kWet);
+    ExpectWet(swimmer, true);
 }
 
 TEST(WaterTest, ABodySwitchedOffInWaterAndBackOnElsewhereIsDry) {
