@@ -1,6 +1,6 @@
 // Soak: hours of simulated play, headless and as fast as the machine goes. Seeded random input (keys, gamepads
-// plugged in and out, sticks, buttons, the mouse and touches) plays over every scene in assets/scenes, with a
-// scene load every few simulated minutes. It prints the resident memory at every simulated hour; the aim is
+// plugged in and out, sticks, buttons, the mouse and touches) plays over every scene in assets/scenes (each one
+// in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at every simulated hour; the aim is
 // hour 10 within 2 MB of hour 1. A content error, a crash or (in the sanitizer build) a leak fails the run.
 //
 //     leapling_soak [--hours H | --minutes M] [--seed K]
@@ -110,10 +110,15 @@ int Soak(int64_t frames, uint32_t seed) {
     const auto started = std::chrono::steady_clock::now();
     std::vector<double> hourly;
     int64_t nextLoad = 0;
+    // The first round visits every scene in turn, in the first half of the run at most; then scenes come at
+    // random, every 20 seconds to 3 minutes.
+    const int64_t firstRoundStay = std::max<int64_t>(
+        1, std::min<int64_t>(2 * kFramesPerMinute, frames / (2 * static_cast<int64_t>(scenes.size()))));
     int loads = 0;
     for (int64_t frame = 0; frame < frames; ++frame) {
         if (frame == nextLoad) {
-            const std::string& scene = player.Pick(scenes);
+            const bool firstRound = loads < static_cast<int>(scenes.size());
+            const std::string& scene = firstRound ? scenes[static_cast<size_t>(loads)] : player.Pick(scenes);
             try {
                 engine.GetScenes().LoadNow(scene);
             } catch (const ContentError& error) {
@@ -121,7 +126,7 @@ int Soak(int64_t frames, uint32_t seed) {
                 return 1;
             }
             ++loads;
-            nextLoad = frame + player.Between(1, 5) * kFramesPerMinute;
+            nextLoad = frame + (firstRound ? firstRoundStay : player.Between(20 * 60, 180 * 60));
         }
         player.Play(engine.GetInput());
         engine.RunFrame(kFrame);
