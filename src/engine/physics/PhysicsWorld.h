@@ -28,10 +28,10 @@ class b2World;
 namespace leapling {
 
 class Collider2D;
-class Transform;
 class Engine;
 class Rigidbody2D;
 class SceneObject;
+class Transform;
 
 // The 2D physics of the scene, on Box2D. The engine calls Step once per fixed step, after the components' own
 // physics steps: it hands moved transforms and changed designer values to Box2D, steps it, writes the bodies'
