@@ -45,7 +45,9 @@ public:
     // Layer names the ground and wall rays can hit; they must leave out the player's own layer.
     std::vector<std::string> groundLayerMask;
     float groundDistance = 0.0f;
+    // Rays cast every physics step: past kMaxGroundRaycasts a scene stops loading with a content error.
     int groundRaycasts = 0;
+    static constexpr int kMaxGroundRaycasts = 64;
     std::vector<std::string> wallLayerMask;
     float wallJumpDrag = 0.0f;
     float wallJumpForce = 0.0f;
@@ -64,6 +66,7 @@ public:
     bool immortal = false;
 
     static void Reflect(TypeBuilder<PlayerMovement>& type);
+    ValueProblem CheckValues() const override;
 
     void OnStart() override;
     void OnFrame() override;

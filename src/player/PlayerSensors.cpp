@@ -35,9 +35,16 @@ void PlayerMovement::UpdateCollisionDetection() {
     isGrounded_ = IsGrounded();
 }
 
+ValueProblem PlayerMovement::CheckValues() const {
+    if (groundRaycasts >= 0 && groundRaycasts <= kMaxGroundRaycasts) return {};
+    return {"groundRaycasts",
+            "must be from 0 to " + std::to_string(kMaxGroundRaycasts) + " rays, got " + std::to_string(groundRaycasts)};
+}
+
 std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
-    // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all.
-    if (groundRaycasts < 2) return {};
+    // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
+    // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
+    if (groundRaycasts < 2 || !mainCollider_) return {};
     const Bounds2D bounds = mainCollider_->Bounds();
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
@@ -71,6 +78,7 @@ bool PlayerMovement::HitLeftWall() { return HitWall(-1.0f); }
 bool PlayerMovement::HitRightWall() { return HitWall(1.0f); }
 
 bool PlayerMovement::HitWall(float direction) {
+    if (!mainCollider_) return false;
     // From the pivot, not the collider's centre, so only a wall at the pivot's height counts.
     const Vector2 origin = GetTransform().Position().XY();
     const float length = 0.5f * mainCollider_->Bounds().size.x + kWallReach;

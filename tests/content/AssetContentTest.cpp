@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -152,6 +154,76 @@ TEST(AssetContentTest, EveryPrefabBuildsAndWhatItNamesExists) {
         References found;
         Collect(ReadJson(file), found);
         ExpectReferencesExist(*engine, file, found);
+    }
+}
+
+// An animation that scales, moves or turns an object carrying a collider rebuilds its shapes every step (ending
+// and beginning its overlaps), and a scale near 0 leaves no shape at all: every state of every animator is played
+// on its prefab, and in every scene (which may give a prefab another animator), with the physics stepping, and no
+// collider may complain.
+class AnimatedColliderCheck {
+public:
+    AnimatedColliderCheck() {
+        EngineSetup setup;
+        setup.assetsRoot = kAssets;
+        setup.project = ProjectSettings::Load(kAssets / "project.json");
+        setup.logSink = [this](const std::string& line) {
+            if (line.find("Collider2D on") != std::string::npos) complaints_.push_back(line);
+        };
+        engine_ = std::make_unique<Engine>(std::move(setup));
+        RegisterGameTypes(engine_->GetTypes());
+    }
+
+    Engine& GetEngine() { return *engine_; }
+
+    void PlayEveryState(const std::vector<Animator*>& animators, const std::string& where) {
+        for (Animator* animator : animators) {
+            if (animator->Controller() == nullptr) continue;
+            const AnimatorController original = *animator->Controller();
+            for (size_t layer = 0; layer < original.layers.size(); ++layer) {
+                for (size_t state = 0; state < original.layers[layer].states.size(); ++state) {
+                    PlayHeld(*animator, original, layer, state);
+                    EXPECT_TRUE(complaints_.empty())
+                        << where << ", " << original.name << " state " << original.layers[layer].states[state].name
+                        << ": " << ::testing::PrintToString(complaints_);
+                    complaints_.clear();
+                }
+            }
+        }
+    }
+
+private:
+    // The state alone, held: its clip plays from its very first pose and loops or stays at its end, with a
+    // physics step after every few milliseconds of animation, as a window at any frame rate may step.
+    void PlayHeld(Animator& animator, const AnimatorController& original, size_t layer, size_t state) {
+        auto held = std::make_shared<AnimatorController>(original);
+        held->layers[layer].defaultState = static_cast<int>(state);
+        held->layers[layer].transitions.clear();
+        animator.SetController(held);
+        const int clip = held->layers[layer].states[state].clip;
+        const float length = clip >= 0 ? held->clips[static_cast<size_t>(clip)].length : 0.0f;
+        constexpr float kSample = 1.0f / 240.0f;
+        for (float time = 0.0f; time <= std::min(length, 10.0f) + kSample; time += kSample) {
+            animator.Advance(time == 0.0f ? 0.0f : kSample);
+            engine_->GetPhysics().Step();
+        }
+    }
+
+    std::unique_ptr<Engine> engine_;
+    std::vector<std::string> complaints_;
+};
+
+TEST(AssetContentTest, NoAnimationReshapesAColliderOfItsPrefabOrScene) {
+    for (const auto& [name, file] : Files("prefabs", ".json")) {
+        AnimatedColliderCheck check;
+        Engine& engine = check.GetEngine();
+        SceneObject& root = engine.Instantiate(engine.GetContent().GetPrefab(name), Vector3{}, Quaternion());
+        check.PlayEveryState(root.GetComponentsInChildren<Animator>(true), name);
+    }
+    for (const auto& [name, file] : Files("scenes", ".tmj")) {
+        AnimatedColliderCheck check;
+        check.GetEngine().GetScenes().LoadNow(name);
+        check.PlayEveryState(check.GetEngine().GetWorld().FindObjectsOfType<Animator>(true), name);
     }
 }
 

@@ -27,6 +27,12 @@ Swimmer AddSwimmer(ElementTestScene& scene, Vector2 position) {
     return {reaction, *crate.GetComponent<Rigidbody2D>()};
 }
 
+// In the water or not, and the drag that goes with it.
+void ExpectWet(const Swimmer& swimmer, bool wet) {
+    EXPECT_EQ(swimmer.reaction.underwater, wet);
+    EXPECT_EQ(swimmer.body.drag, wet ? kWet : kDry);
+}
+
 TEST(WaterTest, TheDragSwitchesInTheLateFrameAfterTheStepThatReportsEnteringOrLeaving) {
     ElementTestScene scene;
     scene.AddWater("Pool", {0.0f, 0.0f}, {4.0f, 2.0f});
@@ -36,16 +42,13 @@ TEST(WaterTest, TheDragSwitchesInTheLateFrameAfterTheStepThatReportsEnteringOrLe
 
     // The begin is reported after the first step; that frame's late update already reads it.
     scene.RunFrames(1);
-    EXPECT_TRUE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kWet);
+    ExpectWet(swimmer, true);
     scene.RunFrames(3);
-    EXPECT_TRUE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kWet);
+    ExpectWet(swimmer, true);
 
     swimmer.body.SetPosition({10.0f, 0.0f});
     scene.RunFrames(1);
-    EXPECT_FALSE(swimmer.reaction.underwater);
-    EXPECT_EQ(swimmer.body.drag, kDry);
+    ExpectWet(swimmer, false);
 }
 
 TEST(WaterTest, LeavingOneOfTwoOverlappingVolumesReadsDryUntilTheNextStepReportsTheOther) {
@@ -70,6 +73,23 @@ TEST(WaterTest, LeavingOneOfTwoOverlappingVolumesReadsDryUntilTheNextStepReports
     scene.RunFrames(1);
     EXPECT_TRUE(swimmer.reaction.underwater);
     EXPECT_EQ(swimmer.body.drag, kWet);
+}
+
+TEST(WaterTest, ABodyLeavingOneOfTwoVolumesInAStepIsDryInThatStepAndWetAtTheNextReport) {
+    ElementTestScene scene;
+    scene.AddWater("Upper", {0.0f, 0.5f}, {4.0f, 2.0f});
+    scene.AddWater("Lower", {0.0f, -0.5f}, {4.0f, 2.0f});
+    Swimmer swimmer = AddSwimmer(scene, {0.0f, 0.0f});
+    scene.RunFrames(2);
+    ASSERT_EQ(swimmer.body.drag, kWet);
+
+    // Out of the upper volume, still in the lower one: the step reports the lower one continuing, then the upper
+    // one ending.
+    swimmer.body.SetPosition({0.0f, -1.2f});
+    scene.RunFrames(1);
+    ExpectWet(swimmer, false);
+    scene.RunFrames(1);
+    ExpectWet(swimmer, true);
 }
 
 TEST(WaterTest, ABodySwitchedOffInWaterAndBackOnElsewhereIsDry) {

@@ -24,6 +24,10 @@ std::vector<CorpusInput> CorpusInputs() {
     const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {
         {"map", &fuzz::LoadMapBytes},
         {"prefab", &fuzz::LoadPrefabBytes},
+        {"tileset", &fuzz::LoadTilesetBytes},
+        {"animator", &fuzz::LoadAnimatorBytes},
+        {"script", &fuzz::LoadInputScriptBytes},
+        {"prefs", &fuzz::LoadSavedStateBytes},
     };
     const std::filesystem::path corpus = LEAPLING_FUZZ_CORPUS;
     std::vector<CorpusInput> inputs;

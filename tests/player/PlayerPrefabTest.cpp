@@ -1,4 +1,6 @@
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/content/SceneManager.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
@@ -34,6 +36,43 @@ TEST(PlayerPrefabTest, ThePlayersRaysLeaveOutItsOwnLayer) {
     EXPECT_EQ(physics.LayerMask(player->groundLayerMask) & ownLayer, 0);
     EXPECT_EQ(physics.LayerMask(player->wallLayerMask) & ownLayer, 0);
     EXPECT_GE(player->groundRaycasts, 2);
+}
+
+TEST(PlayerPrefabTest, AGroundRayCountPastItsBoundStopsTheLoadWithAContentError) {
+    test::PlayerTestScene scene;
+    const std::filesystem::path map = kFixtures / "TooManyRays.tmj";
+    try {
+        scene.GetEngine().GetScenes().LoadNow(map.string());
+        ADD_FAILURE() << "two billion ground rays loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  map.generic_string() +
+                      ": object 'Player' #2: field 'PlayerMovement.groundRaycasts': must be from 0 to 64 rays, got "
+                      "2000000000");
+    }
+}
+
+// Gamepads come and go mid-level: the player stops with the one unplugged and runs again on whichever is there.
+TEST(PlayerPrefabTest, PlayResumesWithTheGamepadThatIsThere) {
+    const auto playerX = [](int frames) {
+        const std::filesystem::path report =
+            std::filesystem::temp_directory_path() / ("leapling-pads-" + std::to_string(::getpid()) + ".json");
+        const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene " +
+            (kFixtures / "RunToWall.tmj").string() + " --input " + (kFixtures / "PadSwap.txt").string() + " --frames " +
+            std::to_string(frames) + " --track Player --report " + report.string() + " >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        Json run;
+        std::ifstream(report) >> run;
+        std::filesystem::remove(report);
+        return run["objects"]["Player"]["position"][0].get<float>();
+    };
+    const float x[] = {playerX(1), playerX(30), playerX(60), playerX(90), playerX(120), playerX(150)};
+    EXPECT_GT(x[1] - x[0], 2.0f) << "runs on the first gamepad";
+    EXPECT_NEAR(x[2], x[1], 0.05f) << "stops once it is unplugged";
+    EXPECT_GT(x[3] - x[2], 2.0f) << "runs on the second gamepad";
+    EXPECT_NEAR(x[4], x[3], 0.05f) << "stops once that one is unplugged too";
+    EXPECT_GT(x[5] - x[4], 2.0f) << "runs on the first gamepad, plugged back";
 }
 
 TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {

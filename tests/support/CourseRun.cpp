@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,9 +17,9 @@ namespace leapling {
 
 nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
                          const std::vector<std::string>& tracked) {
-    // One file per scene and length, so runs of different tests never share one.
-    const std::filesystem::path report =
-        std::filesystem::temp_directory_path() / ("leapling-" + scene + "-" + std::to_string(frames) + "-report.json");
+    // One file per scene, length and process, so runs of different tests (or checkouts) never share one.
+    const std::filesystem::path report = std::filesystem::temp_directory_path() /
+        ("leapling-" + scene + "-" + std::to_string(frames) + "-" + std::to_string(::getpid()) + "-report.json");
     HeadlessOptions options;
     options.scene = scene;
     options.inputFile = std::string(LEAPLING_TEST_FIXTURES) + "/courses/" + script;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -9,7 +11,8 @@ namespace leapling::test {
 
 TempFolder::TempFolder(const std::string& prefix)
     : path_(std::filesystem::temp_directory_path() /
-            ("leapling-" + prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+            ("leapling-" + prefix + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+             std::to_string(::getpid()))) {
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }

@@ -60,14 +60,19 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
             const std::filesystem::path file = root / folder / (std::string(name) + extension);
             std::error_code error;
             if (!std::filesystem::is_regular_file(file, error)) continue;
-            const DecodedSound sound = SoundFile::Decode(file);
-            auto clip = std::make_shared<const AudioClip>(std::string(name), sound, device_->CreateBuffer(sound, name));
+            std::shared_ptr<const AudioClip> clip;
+            try {
+                const DecodedSound sound = SoundFile::Decode(file);
+                clip = std::make_shared<const AudioClip>(std::string(name), sound, device_->CreateBuffer(sound, name));
+            } catch (const ContentError& damaged) {
+                engine_.Log(std::string(damaged.what()) + "; it stays silent");
+            }
             return clips_.emplace(std::string(name), std::move(clip)).first->second;
         }
     }
-    throw ContentError("unknown sound '" + std::string(name) + "': no " + std::string(name) +
-                       ".wav, .ogg or .flac in " + (root / "sounds").generic_string() + " or " +
-                       (root / "music").generic_string());
+    engine_.Log("unknown sound '" + std::string(name) + "': no " + std::string(name) + ".wav, .ogg or .flac in " +
+                (root / "sounds").generic_string() + " or " + (root / "music").generic_string() + "; it stays silent");
+    return clips_.emplace(std::string(name), nullptr).first->second;
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

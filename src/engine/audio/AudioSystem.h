@@ -29,7 +29,9 @@ public:
     AudioDevice& Device() { return *device_; }
 
     // The clip called `name` ("Jump", "ui/Click"): NAME.wav, .ogg or .flac in assets/sounds, else in
-    // assets/music. Loaded once and kept. Throws ContentError for a bad name, a missing or undecodable file.
+    // assets/music. Loaded once and kept. Throws ContentError for a name that leaves those folders. A sound is
+    // never needed for the game to go on: a missing or undecodable file is logged once, naming it, and gives
+    // nullptr (the sources that would play it stay silent).
     std::shared_ptr<const AudioClip> GetClip(std::string_view name);
 
     // 0 (mute) to 1; the game's sound switch.

@@ -7,6 +7,9 @@
 #include "engine/content/JsonReader.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsLimits.h"
+
+#include <cmath>
 
 namespace leapling {
 namespace {
@@ -21,6 +24,23 @@ Vector3 ReadVector(const Json& value, const Vector3& fallback, const std::string
     return {value[0].get<float>(), value[1].get<float>(), value.size() == 3 ? value[2].get<float>() : fallback.z};
 }
 
+// Throws when the physics could not take the object's place, turn or scale: Box2D aborts on such numbers.
+void CheckPlacement(const Transform& transform, const std::string& file, const std::string& label) {
+    const Vector3 position = transform.LocalPosition();
+    std::string problem = PhysicsLimits::Check(position.XY(), PhysicsLimits::kMaxLength);
+    if (problem.empty() && !std::isfinite(position.z)) problem = "z must be a number";
+    if (!problem.empty()) throw ContentError(file, label, "position", problem);
+    const Vector3 scale = transform.LocalScale();
+    for (const float axis : {scale.x, scale.y, scale.z}) {
+        problem = PhysicsLimits::Check(axis, -PhysicsLimits::kMaxScale, PhysicsLimits::kMaxScale);
+        if (!problem.empty()) throw ContentError(file, label, "scale", problem);
+    }
+    const Quaternion rotation = transform.LocalRotation();
+    if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) {
+        throw ContentError(file, label, "rotation", "must be an angle within the range of a float");
+    }
+}
+
 // The name a node gives itself, or `fallback`; a name that is not a string is reported with the node's settings.
 std::string NodeName(const Json& node, const std::string& fallback) {
     if (!node.is_object()) return fallback;
@@ -33,8 +53,20 @@ std::string NodeName(const Json& node, const std::string& fallback) {
 SceneObject& ObjectBuilder::AddObject(std::string name, Transform* parent) {
     SceneObject& object = engine_.GetWorld().CreateUnbuiltObject(std::move(name), parent);
     made_.push_back(&object);
+    sources_[&object] = {"", object.Name()};
     if (parent == nullptr) roots_.push_back(&object);
     return object;
+}
+
+void ObjectBuilder::SetSource(SceneObject& object, const std::string& file, const std::string& label) {
+    for (const Ref<SceneObject>& made : made_) {
+        if (!made) continue;
+        std::string below;
+        const Transform* at = &made->GetTransform();
+        for (; at != nullptr && at != &object.GetTransform(); at = at->Parent())
+            below = "/" + at->Owner().Name() + below;
+        if (at != nullptr) sources_[made.Get()] = {file, label + below, made == &object};
+    }
 }
 
 SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
@@ -77,6 +109,7 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
 
     SceneObject& object = engine_.GetWorld().CreateUnbuiltObject(NodeName(node, prefab.Name()), parent);
     made_.push_back(&object);
+    sources_[&object] = {file, path};
     SceneObject& instanceRoot = scope != nullptr ? *scope : object;
     ReadNodeSettings(node, object, file, path, false);
     ReadComponents(reader.Array(node, "components", path), object, instanceRoot, file, path);
@@ -124,6 +157,7 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
             throw ContentError(file, label, key, "unknown key");
         }
     }
+    CheckPlacement(transform, file, label);
 }
 
 void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object, SceneObject& scope,
@@ -229,6 +263,23 @@ void ObjectBuilder::ApplyValues() {
     }
     current_ = nullptr;
     pending_.clear();
+    CheckMadeObjects();
+}
+
+void ObjectBuilder::CheckMadeObjects() const {
+    for (const Ref<SceneObject>& object : made_) {
+        if (!object) continue;
+        const auto found = sources_.find(object.Get());
+        const Source source = found != sources_.end() ? found->second : Source{"", object->Name()};
+        if (source.checkPlacement) CheckPlacement(object->GetTransform(), source.file, source.label);
+        for (const auto& component : object->Components()) {
+            const ValueProblem problem = component->CheckValues();
+            if (!problem.field.empty()) {
+                throw ContentError(source.file, source.label, component->Type().name + "." + problem.field,
+                                   problem.problem);
+            }
+        }
+    }
 }
 
 void ObjectBuilder::Build() {
@@ -237,6 +288,7 @@ void ObjectBuilder::Build() {
     }
     roots_.clear();
     made_.clear();
+    sources_.clear();
 }
 
 void ObjectBuilder::Abandon() {
@@ -245,6 +297,7 @@ void ObjectBuilder::Abandon() {
     }
     roots_.clear();
     made_.clear();
+    sources_.clear();
     pending_.clear();
 }
 

@@ -33,9 +33,13 @@ public:
     // "field" when one component has it, or either behind a child path ("Light/PointLight.color").
     void AddOverride(SceneObject& instance, const std::string& key, nlohmann::json value, const std::string& file,
                      const std::string& objectLabel);
+    // Where an object placed by other content (a map) comes from, for the errors found in it later. Its place,
+    // turn and scale are checked with its values; objects under it are named by their path below it.
+    void SetSource(SceneObject& object, const std::string& file, const std::string& label);
     // Tiled object ids, for object-reference properties ({"id": N}).
     void SetObjectIds(const std::unordered_map<int, SceneObject*>* ids) { objectIds_ = ids; }
 
+    // Writes the values, then checks every made object's components (Component::CheckValues).
     void ApplyValues();
     void Build();
     void Abandon();
@@ -56,6 +60,13 @@ private:
         std::string fieldLabel;
     };
 
+    struct Source {
+        std::string file;
+        std::string label;
+        bool checkPlacement = false;  // placed by the content that named it, after its prefab was read
+    };
+
+    void CheckMadeObjects() const;
     SceneObject& BuildNode(const nlohmann::json& node, const Prefab& prefab, Transform* parent, SceneObject* scope,
                            const std::string& path);
     void ReadNodeSettings(const nlohmann::json& node, SceneObject& object, const std::string& file,
@@ -66,6 +77,7 @@ private:
     Engine& engine_;
     std::vector<SceneObject*> roots_;
     std::vector<Ref<SceneObject>> made_;
+    std::unordered_map<const SceneObject*, Source> sources_;
     std::vector<PendingValue> pending_;
     std::deque<nlohmann::json> ownedValues_;
     const std::unordered_map<int, SceneObject*>* objectIds_ = nullptr;

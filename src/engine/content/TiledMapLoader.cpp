@@ -306,6 +306,7 @@ private:
         if (!name.empty()) object->SetName(name);
         ids_[id] = object;
         PlaceObject(*object, node, where, offsetX, offsetY);
+        builder_.SetSource(*object, reader_.File(), where);
         if (!className.empty()) SizeDrawnVolume(*object, engine_.GetContent().GetPrefab(className), node, where);
         ApplyProperties(*object, ReadProperties(node, reader_, where), where);
     }

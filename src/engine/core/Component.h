@@ -3,6 +3,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <string>
 #include <string_view>
 
 namespace leapling {
@@ -13,6 +14,12 @@ class SceneObject;
 class Transform;
 struct Contact;
 struct TypeInfo;
+
+// A designer value a component cannot work with: the field's name and the rule it breaks.
+struct ValueProblem {
+    std::string field;
+    std::string problem;
+};
 
 // A piece of behaviour on a scene object. Components have public designer fields, private state, and receive
 // the engine's calls through the On* hooks below. A switched-off component gets no frame, late frame or physics
@@ -52,6 +59,11 @@ public:
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
+
+    // The first designer value this component cannot work with, or an empty field name. Content that builds
+    // the object checks it before the object's first call, so a number a library underneath cannot take (a
+    // size the physics would abort on, a count that would hang the load) stops the load with a content error.
+    virtual ValueProblem CheckValues() const { return {}; }
 
     // Hooks the engine calls; see the engine docs for their order in a frame.
     virtual void OnCreate() {}       // once, when the object is first active

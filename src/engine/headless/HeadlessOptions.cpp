@@ -1,7 +1,7 @@
 #include "engine/headless/HeadlessOptions.h"
 
 #include <charconv>
-#include <cmath>
+#include <string>
 
 namespace leapling {
 namespace {
@@ -42,15 +42,22 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             options.inputFile = value();
         } else if (option == "--frames") {
             options.frames = ParseNumber<int64_t>(option, value());
-            if (*options.frames < 0) throw UsageError("--frames cannot be negative");
+            if (*options.frames < 0 || *options.frames > kMaxFrames) {
+                throw UsageError("--frames needs a count from 0 to " + std::to_string(kMaxFrames) + ", got " +
+                                 std::to_string(*options.frames));
+            }
         } else if (option == "--seconds") {
             options.seconds = ParseNumber<double>(option, value());
-            if (!std::isfinite(*options.seconds) || *options.seconds < 0) {
-                throw UsageError("--seconds needs a time of 0 or more");
+            if (!(*options.seconds >= 0.0 && *options.seconds <= kMaxSeconds)) {
+                throw UsageError("--seconds needs a time from 0 to " +
+                                 std::to_string(static_cast<int64_t>(kMaxSeconds)) + " seconds, got " + args[i]);
             }
         } else if (option == "--fps") {
             options.fps = ParseNumber<double>(option, value());
-            if (!std::isfinite(*options.fps) || *options.fps <= 0) throw UsageError("--fps must be greater than 0");
+            if (!(*options.fps >= kMinFps && *options.fps <= kMaxFps)) {
+                throw UsageError("--fps needs a frame rate from " + std::to_string(static_cast<int>(kMinFps)) + " to " +
+                                 std::to_string(static_cast<int>(kMaxFps)) + ", got " + args[i]);
+            }
         } else if (option == "--seed") {
             options.seed = ParseNumber<uint32_t>(option, value());
         } else if (option == "--prefs") {

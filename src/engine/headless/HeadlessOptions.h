@@ -21,6 +21,13 @@ public:
 //   [--device desktop|handheld|console] [--lang en|pt] [--gamepad] [--track OBJECT]... [--report FILE]
 // Unset values come from the input script (fps, seed, and its length in frames), else 60 fps, seed 0, 1 frame.
 struct HeadlessOptions {
+    // Bounds of a run: past them a number is a mistake, not a run of days. Any --seconds at any --fps stays
+    // within the frame bound.
+    static constexpr int64_t kMaxFrames = 100'000'000;
+    static constexpr double kMinFps = 1.0;
+    static constexpr double kMaxFps = 1000.0;
+    static constexpr double kMaxSeconds = static_cast<double>(kMaxFrames) / kMaxFps;
+
     std::string scene;
     std::string inputFile;
     std::optional<int64_t> frames;

@@ -42,6 +42,12 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
         setup.recordEvents = true;
         Engine engine(std::move(setup));
         relay.Attach(engine);
+        // Every state the saved state passes through, in order: a harness that kills the game checks the file
+        // against them.
+        PreferenceStore& prefs = engine.GetPrefs();
+        prefs.SetChangeListener([&engine, &prefs](const std::string&) {
+            engine.GetEvents().Record({engine.GetTime().FrameCount(), "save", prefs.ToJsonText(), {}, {}});
+        });
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
 
         Input& input = engine.GetInput();

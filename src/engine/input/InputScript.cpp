@@ -228,7 +228,11 @@ private:
     template <class T>
     T Number(size_t index, const char* what) const {
         const std::string_view text = Token(index, what);
-        const std::optional<T> value = ParseNumber<T>(text);
+        std::optional<T> value = ParseNumber<T>(text);
+        // "nan" and "inf" read as numbers but mean no frame rate, stick value or position.
+        if constexpr (std::is_floating_point_v<T>) {
+            if (value && !std::isfinite(*value)) value.reset();
+        }
         if (!value) {
             Fail("bad number \"" + std::string(text) + "\" for the " + what +
                  (std::is_floating_point_v<T> ? "" : " (a whole number)"));

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider2D.h"
 
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/ShapeBuilder.h"
 
 namespace leapling {
@@ -7,6 +8,13 @@ namespace leapling {
 void BoxCollider2D::Reflect(TypeBuilder<BoxCollider2D>& type) {
     ReflectCollider(type);
     type.Field("size", &BoxCollider2D::size);
+}
+
+ValueProblem BoxCollider2D::CheckValues() const {
+    ValueProblem problem = Collider2D::CheckValues();
+    if (problem.field.empty()) problem = {"size", PhysicsLimits::Check(size, PhysicsLimits::kMaxLength)};
+    if (problem.problem.empty()) problem.field.clear();
+    return problem;
 }
 
 void BoxCollider2D::BuildShapes(ShapeBuilder& shapes) { shapes.AddBox(offset, size); }

@@ -9,6 +9,8 @@ class BoxCollider2D : public Collider2D {
 public:
     Vector2 size{1.0f, 1.0f};
 
+    ValueProblem CheckValues() const override;
+
     static void Reflect(TypeBuilder<BoxCollider2D>& type);
 
 protected:

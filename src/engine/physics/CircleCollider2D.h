@@ -9,6 +9,8 @@ class CircleCollider2D : public Collider2D {
 public:
     float radius = 0.5f;
 
+    ValueProblem CheckValues() const override;
+
     static void Reflect(TypeBuilder<CircleCollider2D>& type);
 
 protected:

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <box2d/box2d.h>
@@ -12,6 +13,18 @@ namespace leapling {
 
 void Collider2D::AppendShapeValues(std::vector<float>& values) const {
     values.insert(values.end(), {isTrigger ? 1.0f : 0.0f, friction, restitution, offset.x, offset.y});
+}
+
+ValueProblem Collider2D::CheckValues() const {
+    const std::pair<const char*, std::string> checks[] = {
+        {"friction", PhysicsLimits::Check(friction, 0.0f, PhysicsLimits::kMaxFactor)},
+        {"restitution", PhysicsLimits::Check(restitution, 0.0f, PhysicsLimits::kMaxFactor)},
+        {"offset", PhysicsLimits::Check(offset, PhysicsLimits::kMaxLength)},
+    };
+    for (const auto& [field, problem] : checks) {
+        if (!problem.empty()) return {field, problem};
+    }
+    return {};
 }
 
 Bounds2D Collider2D::Bounds() {

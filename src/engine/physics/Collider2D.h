@@ -38,6 +38,9 @@ public:
     Bounds2D Bounds();
     virtual bool ContainsPoint(Vector2 worldPoint) const;
 
+    // Friction and bounce from 0, and the offset, within the physics' bounds.
+    ValueProblem CheckValues() const override;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -3,6 +3,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/ShapeBuilder.h"
 
@@ -55,11 +56,30 @@ BodyPose PoseOf(const Transform& transform) {
     return {transform.Position(), transform.Rotation(), PlaneAngle(transform)};
 }
 
-// Puts the body where its transform is when game code moved the transform since the last sync.
-bool FollowTransform(b2Body& body, BodyPose& pose, const Transform& transform) {
+// Empty when Box2D can take the transform's place and turn; otherwise what is wrong with them.
+std::string PoseProblem(const Transform& transform) {
+    const Vector3 position = transform.Position();
+    if (std::string problem = PhysicsLimits::Check(position.XY(), PhysicsLimits::kMaxLength); !problem.empty()) {
+        return "its position " + problem;
+    }
+    const Quaternion rotation = transform.Rotation();
+    if (!std::isfinite(rotation.x + rotation.y + rotation.z + rotation.w)) return "its rotation is not a number";
+    return {};
+}
+
+// Puts the body where its transform is when game code moved the transform since the last sync. A place the
+// physics cannot take is refused: logged, and the object put back where its body is.
+bool FollowTransform(b2Body& body, BodyPose& pose, Transform& transform, Engine& engine) {
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
     if (position == pose.position && rotation == pose.rotation) return false;
+    if (const std::string problem = PoseProblem(transform); !problem.empty()) {
+        engine.Log("'" + transform.Owner().Name() + "' was moved where the physics cannot follow: " + problem +
+                   "; it stays where it was");
+        transform.SetPosition(pose.position);
+        transform.SetRotation(pose.rotation);
+        return false;
+    }
     const float angle = rotation == pose.rotation ? pose.angle : PlaneAngle(transform);
     body.SetTransform({position.x, position.y}, angle);
     body.SetAwake(true);
@@ -246,8 +266,18 @@ void PhysicsWorld::Place(Collider2D& collider) {
     Build(collider, owner);
 }
 
+BodyPose PhysicsWorld::UsablePose(Transform& transform) {
+    if (const std::string problem = PoseProblem(transform); !problem.empty()) {
+        engine_.Log("'" + transform.Owner().Name() + "' enters the physics where it cannot be: " + problem +
+                    "; it is put at the origin");
+        transform.SetPosition({0.0f, 0.0f, transform.Position().z});
+        transform.SetRotation(Quaternion());
+    }
+    return PoseOf(transform);
+}
+
 void PhysicsWorld::CreateBody(Rigidbody2D& body) {
-    body.pose_ = PoseOf(body.GetTransform());
+    body.pose_ = UsablePose(body.GetTransform());
     b2BodyDef def;
     def.position.Set(body.pose_.position.x, body.pose_.position.y);
     def.angle = body.pose_.angle;
@@ -261,21 +291,23 @@ void PhysicsWorld::CreateBody(Rigidbody2D& body) {
 
 void PhysicsWorld::ApplySettings(Rigidbody2D& body) {
     const Rigidbody2D::Settings wanted = body.CurrentSettings();
-    auto checked = [&](float value, bool valid, float fallback, const std::string& rule) {
-        if (valid && std::isfinite(value)) return value;
-        engine_.Log("Rigidbody2D on '" + body.GetObject().Name() + "': " + rule + ", got " + std::to_string(value) +
+    const std::array<ValueProblem, 4> problems = body.SettingProblems();
+    auto checked = [&](size_t index, float value, float fallback) {
+        const ValueProblem& problem = problems[index];
+        if (problem.problem.empty()) return value;
+        engine_.Log("Rigidbody2D on '" + body.GetObject().Name() + "': " + problem.field + " " + problem.problem +
                     "; using " + std::to_string(fallback));
         return fallback;
     };
     b2Body& b = *body.body_;
     if (b.GetType() != ToBox2D(wanted.bodyType)) b.SetType(ToBox2D(wanted.bodyType));
-    b.SetGravityScale(checked(wanted.gravityScale, true, 1.0f, "gravityScale must be a number"));
-    b.SetLinearDamping(checked(wanted.drag, wanted.drag >= 0.0f, 0.0f, "drag must be 0 or more"));
-    b.SetAngularDamping(checked(wanted.angularDrag, wanted.angularDrag >= 0.0f, 0.0f, "angularDrag must be 0 or more"));
+    b.SetGravityScale(checked(0, wanted.gravityScale, 1.0f));
+    b.SetLinearDamping(checked(1, wanted.drag, 0.0f));
+    b.SetAngularDamping(checked(2, wanted.angularDrag, 0.0f));
     b.SetFixedRotation(wanted.freezeRotation);
     if (wanted.freezePositionX && !body.applied_.freezePositionX) body.frozenX_ = b.GetPosition().x;
     body.applied_ = wanted;
-    body.appliedMass_ = checked(wanted.mass, wanted.mass > 0.0f, 1.0f, "mass must be greater than 0");
+    body.appliedMass_ = checked(3, wanted.mass, 1.0f);
     ApplyMass(body);
     LockX(body);
     b.SetAwake(true);
@@ -326,7 +358,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
 void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
     b2Body* body = owner != nullptr ? owner->body_ : nullptr;
     if (body == nullptr) {
-        collider.ownPose_ = PoseOf(collider.GetTransform());
+        collider.ownPose_ = UsablePose(collider.GetTransform());
         b2BodyDef def;
         def.position.Set(collider.ownPose_.position.x, collider.ownPose_.position.y);
         def.angle = collider.ownPose_.angle;
@@ -340,7 +372,11 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
     collider.AppendShapeValues(collider.builtValues_);
     collider.builtLayer_ = collider.GetObject().Layer();
     ShapeBuilder shapes(collider, *body, collider.toBody_);
-    collider.BuildShapes(shapes);
+    if (const ValueProblem problem = collider.CheckValues(); !problem.field.empty()) {
+        shapes.Fail(problem.field + " " + problem.problem);
+    } else {
+        collider.BuildShapes(shapes);
+    }
     if (!shapes.Problem().empty()) {
         engine_.Log(collider.Type().name + " on '" + collider.GetObject().Name() + "': " + shapes.Problem());
     }
@@ -384,7 +420,7 @@ Affine2D PhysicsWorld::ColliderToBody(const Collider2D& collider, const b2Body& 
 }
 
 void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
-    if (body.body_ != nullptr && FollowTransform(*body.body_, body.pose_, body.GetTransform())) {
+    if (body.body_ != nullptr && FollowTransform(*body.body_, body.pose_, body.GetTransform(), engine_)) {
         UpdateQueryProxies(*body.body_);
         body.frozenX_ = body.pose_.position.x;
         if (body.xLock_ != nullptr) LockX(body);  // held along the new line
@@ -436,7 +472,7 @@ void PhysicsWorld::SyncIn() {
     for (Collider2D* collider : colliders_) {
         if (!collider->IsInWorld()) continue;
         if (collider->rigidbody_ == nullptr &&
-            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform())) {
+            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform(), engine_)) {
             UpdateQueryProxies(*collider->body_);
         }
         scratchValues_.clear();
@@ -527,28 +563,36 @@ void PhysicsWorld::OnFixturesPart(b2Contact& contact) {
     pending_.push_back({false, key, {}});
 }
 
+// A step reports its begins, then the overlaps that continue, then its ends: a body leaving one of two volumes
+// hears the other one continue before it hears the first one end.
 void PhysicsWorld::Dispatch() {
     dispatching_ = true;
-    DeliverPending();
+    DeliverPending(true);
     DeliverStays();
-    DeliverPending();
+    DeliverPending(false);
     dispatching_ = false;
 }
 
 void PhysicsWorld::DeliverPendingIfIdle() {
     if (busy_ > 0 || dispatching_) return;
     dispatching_ = true;
-    DeliverPending();
+    DeliverPending(false);
     dispatching_ = false;
 }
 
-void PhysicsWorld::DeliverPending() {
-    // Callbacks may record more events (by switching colliders off); they are delivered in this same pass.
+void PhysicsWorld::DeliverPending(bool beginsOnly) {
+    // Callbacks may record more events (by switching colliders off); they are delivered in this same pass, or
+    // kept with the ends for the last pass.
+    std::vector<PendingEvent> later;
     for (size_t i = 0; i < pending_.size(); ++i) {
         const PendingEvent event = pending_[i];
-        Deliver(event);
+        if (beginsOnly && !event.begins) {
+            later.push_back(event);
+        } else {
+            Deliver(event);
+        }
     }
-    pending_.clear();
+    pending_.swap(later);
 }
 
 void PhysicsWorld::Deliver(const PendingEvent& event) {

@@ -4,6 +4,7 @@
 
 #include "engine/math/Vector2.h"
 #include "engine/physics/Affine2D.h"
+#include "engine/physics/BodyPose.h"
 #include "engine/physics/Contact.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -31,6 +32,7 @@ class Component;
 class Engine;
 class Rigidbody2D;
 class SceneObject;
+class Transform;
 
 // The 2D physics of the scene, on Box2D. The engine calls Step once per fixed step, after the components' own
 // physics steps: it hands moved transforms and changed designer values to Box2D, steps it, writes the bodies'
@@ -108,6 +110,8 @@ private:
     void Remove(Collider2D& collider);
     void SyncBodyToTransform(Rigidbody2D& body);
 
+    // The transform's pose; one the physics cannot take is logged and the object put at the origin first.
+    BodyPose UsablePose(Transform& transform);
     void CreateBody(Rigidbody2D& body);
     void Place(Collider2D& collider);
     void Build(Collider2D& collider, Rigidbody2D* owner);
@@ -124,7 +128,8 @@ private:
     void OnFixturesTouch(b2Contact& contact);
     void OnFixturesPart(b2Contact& contact);
     void Dispatch();
-    void DeliverPending();
+    // Every pending event, or only the begins (the ends stay pending).
+    void DeliverPending(bool beginsOnly);
     void DeliverPendingIfIdle();
     void Deliver(const PendingEvent& event);
     void DeliverStays();

@@ -1,5 +1,6 @@
 #include "engine/physics/PolygonCollider2D.h"
 
+#include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/ShapeBuilder.h"
 
 #include <algorithm>
@@ -102,6 +103,21 @@ std::vector<std::array<Vector2, 3>> Triangulate(std::vector<Vector2> ccw) {
 void PolygonCollider2D::Reflect(TypeBuilder<PolygonCollider2D>& type) {
     ReflectCollider(type);
     type.Field("points", &PolygonCollider2D::points);
+}
+
+ValueProblem PolygonCollider2D::CheckValues() const {
+    if (ValueProblem problem = Collider2D::CheckValues(); !problem.field.empty()) return problem;
+    if (points.size() > static_cast<size_t>(PhysicsLimits::kMaxPolygonPoints)) {
+        return {"points",
+                "has " + std::to_string(points.size()) + " points, more than the " +
+                    std::to_string(PhysicsLimits::kMaxPolygonPoints) + " a polygon may have"};
+    }
+    for (const Vector2& point : points) {
+        if (std::string problem = PhysicsLimits::Check(point, PhysicsLimits::kMaxLength); !problem.empty()) {
+            return {"points", problem};
+        }
+    }
+    return {};
 }
 
 void PolygonCollider2D::BuildShapes(ShapeBuilder& shapes) {

@@ -12,6 +12,9 @@ class PolygonCollider2D : public Collider2D {
 public:
     std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 
+    // At most PhysicsLimits::kMaxPolygonPoints points, each within its bounds.
+    ValueProblem CheckValues() const override;
+
     static void Reflect(TypeBuilder<PolygonCollider2D>& type);
 
 protected:

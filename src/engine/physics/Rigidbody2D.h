@@ -36,12 +36,17 @@ public:
     bool freezeRotation = false;
 
     static void Reflect(TypeBuilder<Rigidbody2D>& type);
+    // Gravity scale, drags and mass within the physics' bounds; drags from 0, a mass above 0.
+    ValueProblem CheckValues() const override;
 
     Vector2 Velocity() const { return velocity_; }
     void SetVelocity(Vector2 velocity);
     // Degrees per second, counter-clockwise.
     float AngularVelocity() const { return angularVelocity_; }
     void SetAngularVelocity(float degreesPerSecond);
+
+    // A velocity, force, impulse, torque, position or angle that is not a number, or is past PhysicsLimits, is
+    // refused: logged, the body left as it was.
 
     // A continuous force for the next physics step: it changes the velocity by force * step / mass.
     void AddForce(Vector2 force);
@@ -74,6 +79,10 @@ private:
         bool operator==(const Settings&) const = default;
     };
     Settings CurrentSettings() const;
+    // gravityScale, drag, angularDrag and mass, each with the rule it breaks (an empty one when it is usable).
+    std::array<ValueProblem, 4> SettingProblems() const;
+    // Logs and returns false when `problem` is not empty: the call that gave `what` changes nothing.
+    bool Accepts(const char* what, const std::string& problem) const;
 
     b2Body* body_ = nullptr;
     Settings applied_;

@@ -1,6 +1,7 @@
 #include "engine/physics/ShapeBuilder.h"
 
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsLimits.h"
 
 #include <box2d/box2d.h>
 
@@ -14,14 +15,15 @@ namespace {
 // Box2D welds points closer than this and cannot build a shape from what is left.
 constexpr float kWeldDistance = 4.0f * b2_linearSlop;
 
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+// Within the physics' bounds; a scale can carry a point there that was fine in its object's space.
+bool Usable(Vector2 v) { return PhysicsLimits::Check(v, PhysicsLimits::kMaxLength).empty(); }
 
-// The points in the body's space with near neighbours dropped; empty when any point is not a number.
+// The points in the body's space with near neighbours dropped; empty when any point is out of bounds.
 std::vector<b2Vec2> PlacePoints(std::span<const Vector2> points, const Affine2D& toBody) {
     std::vector<b2Vec2> placed;
     for (const Vector2& point : points) {
-        if (!Finite(point)) return {};
         const Vector2 p = toBody.Apply(point);
+        if (!Usable(point) || !Usable(p)) return {};
         const b2Vec2 candidate(p.x, p.y);
         const bool near = std::any_of(placed.begin(), placed.end(), [&](const b2Vec2& kept) {
             return b2DistanceSquared(kept, candidate) < kWeldDistance * kWeldDistance;
@@ -45,6 +47,10 @@ void ShapeBuilder::AddPolygon(std::span<const Vector2> points) {
         return;
     }
     const std::vector<b2Vec2> placed = PlacePoints(points, toBody_);
+    if (placed.empty()) {
+        FailOutOfBounds();
+        return;
+    }
     if (placed.size() < 3 || std::abs(TwiceArea(placed)) < kWeldDistance * kWeldDistance) {
         Fail("the shape is too small or flat to collide (" + std::to_string(points.size()) + " points)");
         return;
@@ -68,7 +74,11 @@ void ShapeBuilder::AddBox(Vector2 centre, Vector2 size) {
 
 void ShapeBuilder::AddCircle(Vector2 centre, float radius) {
     const float scale = std::max(toBody_.xAxis.Length(), toBody_.yAxis.Length());
-    if (!(radius * scale > b2_linearSlop) || !Finite(centre) || !std::isfinite(radius)) {
+    if (!Usable(centre) || !Usable(toBody_.Apply(centre)) || !(radius * scale <= PhysicsLimits::kMaxLength)) {
+        FailOutOfBounds();
+        return;
+    }
+    if (!(radius * scale > b2_linearSlop)) {
         Fail("radius must be greater than 0, got " + std::to_string(radius) +
              (scale != 1.0f ? " at a scale of " + std::to_string(scale) : std::string()));
         return;
@@ -82,6 +92,10 @@ void ShapeBuilder::AddCircle(Vector2 centre, float radius) {
 
 void ShapeBuilder::AddLoop(std::span<const Vector2> points) {
     std::vector<b2Vec2> placed = PlacePoints(points, toBody_);
+    if (placed.empty() && !points.empty()) {
+        FailOutOfBounds();
+        return;
+    }
     if (placed.size() < 3) {
         Fail("an outline has fewer than 3 distinct points");
         return;
@@ -91,6 +105,11 @@ void ShapeBuilder::AddLoop(std::span<const Vector2> points) {
     b2ChainShape chain;
     chain.CreateLoop(placed.data(), static_cast<int32>(placed.size()));
     AddFixture(chain);
+}
+
+void ShapeBuilder::FailOutOfBounds() {
+    Fail("the shape reaches beyond " + std::to_string(static_cast<int>(PhysicsLimits::kMaxLength)) +
+         " units or is not a number at its object's place and scale");
 }
 
 void ShapeBuilder::Fail(std::string problem) {

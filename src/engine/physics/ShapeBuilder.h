@@ -29,6 +29,7 @@ public:
     void AddLoop(std::span<const Vector2> points);
 
     void Fail(std::string problem);
+    void FailOutOfBounds();
     const std::string& Problem() const { return problem_; }
 
 private:

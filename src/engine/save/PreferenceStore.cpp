@@ -385,6 +385,7 @@ const std::filesystem::path& PreferenceStore::Path() const { return path_; }
 void PreferenceStore::Set(const std::string& key, Value value) {
     values_[key] = std::move(value);
     Save();
+    if (changed_) changed_(key);
 }
 
 void PreferenceStore::Load() {

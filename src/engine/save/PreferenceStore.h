@@ -47,6 +47,10 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
+    // Called after every change (once it is written through), with the key; the headless runner reports the
+    // store at each change so a save harness knows every state the file may hold.
+    void SetChangeListener(std::function<void(const std::string& key)> listener) { changed_ = std::move(listener); }
+
     // The whole store as compact JSON sorted by key, for the headless runner's report. Floats use the same
     // shortest text as the file; NaN and infinities become null since plain JSON has no spelling for them.
     std::string ToJsonText() const;
@@ -66,6 +70,7 @@ private:
     std::map<std::string, Value> values_;
     std::filesystem::path path_;
     LogSink log_;
+    std::function<void(const std::string&)> changed_;
     // Why the file on disk must not be replaced this session; empty when saving is allowed.
     std::string keepFileReason_;
     bool writeFailureLogged_ = false;

@@ -44,25 +44,41 @@ TEST(AudioClipTest, DecodesWavOggAndFlacWithTheirLengths) {
     }
 }
 
-TEST(AudioClipTest, BadNamesAndFilesAreContentErrorsNamingThem) {
-    struct Case {
-        const char* name;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"Missing", "unknown sound 'Missing'"},     {"Broken", "sounds/Broken.wav: cannot decode the sound"},
-        {"../sounds/Beep", "must be a plain name"}, {"/etc/hostname", "must be a plain name"},
-        {"sub\\Beep", "must be a plain name"},      {"", "must be a plain name"},
-    };
+TEST(AudioClipTest, NamesLeavingTheSoundFoldersAreContentErrors) {
     auto engine = test::MakeEngine();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char* name : {"../sounds/Beep", "/etc/hostname", "sub\\Beep", ""}) {
+        SCOPED_TRACE(name);
         try {
-            engine->GetAudio().GetClip(c.name);
+            engine->GetAudio().GetClip(name);
             ADD_FAILURE() << "loaded";
         } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(), HasSubstr(c.message));
+            EXPECT_THAT(error.what(), HasSubstr("must be a plain name"));
         }
+    }
+}
+
+// A sound is never needed for the game to go on: a missing or damaged file is said once and stays silent.
+TEST(AudioClipTest, MissingAndDamagedFilesAreLoggedOnceAndGiveNoClip) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Missing", "unknown sound 'Missing'"},
+        {"Broken", "sounds/Broken.wav: cannot decode the sound"},
+    };
+    auto engine = test::MakeEngine();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ClearEvents(*engine);
+        EXPECT_EQ(engine->GetAudio().GetClip(c.name), nullptr);
+        EXPECT_EQ(engine->GetAudio().GetClip(c.name), nullptr);
+        std::vector<std::string> logs;
+        for (const GameEvent& event : engine->GetEvents().Events()) {
+            if (event.type == "log") logs.push_back(event.name);
+        }
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_THAT(logs[0], HasSubstr(c.message));
+        EXPECT_THAT(logs[0], HasSubstr("it stays silent"));
     }
 }
 
@@ -80,7 +96,7 @@ TEST(AudioClipTest, MusicIsFoundWhenNoSoundHasTheName) {
 }
 
 // Content names clips by name; the report writes the name back.
-TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneNamesTheFileAndField) {
+TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneLeavesTheSourceSilent) {
     auto engine = test::MakeEngine();
     const Prefab music("Music", "Music.json", nlohmann::json::parse(R"({
         "name": "Music",
@@ -99,14 +115,9 @@ TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneNamesTheFileAndField) {
     const Prefab broken("Broken", "Broken.json", nlohmann::json::parse(R"({
         "name": "Broken", "components": [{"type": "AudioSource", "fields": {"clip": "Nowhere"}}]
     })"));
-    try {
-        engine->Instantiate(broken, {}, {});
-        ADD_FAILURE() << "instantiated";
-    } catch (const ContentError& error) {
-        EXPECT_THAT(error.what(), HasSubstr("Broken.json"));
-        EXPECT_THAT(error.what(), HasSubstr("AudioSource.clip"));
-        EXPECT_THAT(error.what(), HasSubstr("unknown sound 'Nowhere'"));
-    }
+    SceneObject& silent = engine->Instantiate(broken, {}, {});
+    EXPECT_EQ(silent.GetComponent<AudioSource>()->clip, nullptr);
+    silent.GetComponent<AudioSource>()->Play();
 }
 
 }  // namespace

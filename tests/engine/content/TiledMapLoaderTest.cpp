@@ -294,6 +294,12 @@ TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
         {"StateField.tmj", "object 'Box' #1", "field 'Probe.bumps'", "is set by the game, not by content"},
         {"StateField.json", "object StateField", "field 'Probe.bumps'", "is set by the game, not by content"},
         {"Ambiguous.tmj", "object 'Both' #1", "field 'count'", "both Probe and Counter have this field"},
+        // Numbers the physics would abort on.
+        {"HugeRotation.tmj", "object 'Spinner' #1", "field 'rotation'", "must be an angle within the range of a float"},
+        {"HugeCollider.tmj", "object 'Wall' #1", "field 'BoxCollider2D.size'",
+         "must be numbers from -1e+06 to 1e+06, got (1e+20, 1)"},
+        {"HugeBody.json", "object HugeBody", "field 'Rigidbody2D.mass'", "must be a number from 0 to 1e+06, got 1e+30"},
+        {"HugeScale.json", "object HugeScale/Arm", "field 'scale'", "must be a number from -10000 to 10000, got inf"},
     };
 
     auto engine = MakeLevelEngine();

@@ -86,6 +86,27 @@ TEST_F(HeadlessRunnerTest, ADamagedStoreIsSetAsideAndTheRunGoesOn) {
     EXPECT_EQ(damagedLines, 1);
 }
 
+// The data folder cannot take the store (a read-only file system, as /proc is even for root): the game plays on,
+// says so once, and keeps what this run wrote in memory.
+TEST_F(HeadlessRunnerTest, AStoreThatCannotBeWrittenIsSaidOnceAndKeptInMemory) {
+    const std::filesystem::path save = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "save";
+    const std::string prefs = "/proc/self/leapling-saves/prefs.json";
+    ASSERT_EQ(Run("--scene " + (save / "Level1.tmj").string() + " --input " + (save / "Writes.txt").string() +
+                  " --frames 60 --prefs " + prefs + ReportArg()),
+              0)
+        << errors;
+    const Json report = Report();
+    EXPECT_GE(report["prefs"]["Level1 Death Count"].get<int>(), 5);
+    EXPECT_EQ(report["prefs"]["LastPlayedLevel"], "Level1");
+    int storeLines = 0;
+    for (const Json& event : report["events"]) {
+        if (event["type"] == "log" && event["name"].get<std::string>().find(prefs) != std::string::npos) {
+            ++storeLines;
+        }
+    }
+    EXPECT_EQ(storeLines, 1) << errors;
+}
+
 TEST_F(HeadlessRunnerTest, BadCommandLinesAndContentFailWithAReason) {
     struct Case {
         std::string arguments;
@@ -97,6 +118,16 @@ TEST_F(HeadlessRunnerTest, BadCommandLinesAndContentFailWithAReason) {
         {"--frames 3", 2, "--scene is required"},
         {plain + " --frames many", 2, "--frames needs a number"},
         {plain + " --frames 3 --seconds 1", 2, "not both"},
+        // Numbers that would run no frame, or run for ever, are mistakes too.
+        {plain + " --seconds 1e308", 2, "--seconds needs a time from 0 to 100000 seconds, got 1e308"},
+        {plain + " --seconds -1", 2, "--seconds needs a time"},
+        {plain + " --seconds nan", 2, "--seconds needs a time"},
+        {plain + " --frames -5", 2, "--frames needs a count from 0 to 100000000, got -5"},
+        {plain + " --frames 9223372036854775807", 2, "--frames needs a count"},
+        {plain + " --frames 99999999999999999999", 2, "--frames needs a number"},
+        {plain + " --fps nan", 2, "--fps needs a frame rate from 1 to 1000, got nan"},
+        {plain + " --fps -60", 2, "--fps needs a frame rate"},
+        {plain + " --fps 1e9", 2, "--fps needs a frame rate"},
         {plain + " --device phone", 2, "desktop, handheld or console"},
         {plain + " --bogus", 2, "unknown option --bogus"},
         {"--scene NoSuchScene", 1, "NoSuchScene.tmj: file not found"},

@@ -3,6 +3,8 @@
 #include "engine/physics/PhysicsProbe.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -69,6 +71,27 @@ TEST(ContactCallbackTest, OverlapBeginsOnceStaysEveryStepAndEndsOnceOnBothSides)
     for (int64_t frame = ended + 1; frame < run.Frame(); ++frame) {
         EXPECT_THAT(Callbacks(*run.engine, frame), IsEmpty());
     }
+}
+
+// The player's 1-unit box glides through three triggers and, in one step, enters the third while it leaves the
+// first inside the long second one: that step reports the begins, then the continued overlaps, then the ends.
+TEST(ContactCallbackTest, OneStepReportsBeginsThenContinuedOverlapsThenEnds) {
+    auto engine = test::MakePhysicsEngine();
+    SceneObject& player = AddBox(*engine, "Player", test::Box().At(4.4f, 0));
+    player.AddComponent<PhysicsProbe>();
+    player.GetComponent<Rigidbody2D>()->SetVelocity({10, 0});
+    AddBox(*engine, "Left", test::Box().At(4.1f, 0).Static().Trigger());             // ends at 4.6
+    AddBox(*engine, "Long", test::Box().At(5.5f, 0).Size(5, 1).Static().Trigger());  // 3 to 8
+    AddBox(*engine, "Right", test::Box().At(6.1f, 0).Static().Trigger());            // starts at 5.6
+    for (int step = 0; step < 12; ++step) {
+        StepPhysics(*engine);
+        const std::vector<std::string> calls = Callbacks(*engine, engine->GetTime().FrameCount() - 1);
+        if (std::find(calls.begin(), calls.end(), "Player.OverlapBegin(Right)") == calls.end()) continue;
+        EXPECT_THAT(calls,
+                    ElementsAre("Player.OverlapBegin(Right)", "Player.OverlapStay(Long)", "Player.OverlapEnd(Left)"));
+        return;
+    }
+    ADD_FAILURE() << "the player never reached the right trigger";
 }
 
 TEST(ContactCallbackTest, SwitchingATriggerOffEndsItsOverlaps) {

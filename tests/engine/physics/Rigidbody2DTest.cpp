@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <functional>
+#include <limits>
 
 namespace leapling {
 namespace {
@@ -16,6 +18,14 @@ using test::AddBox;
 using test::StepPhysics;
 
 constexpr float kStep = Time::kFixedDeltaTime;
+
+std::vector<std::string> Logs(Engine& engine) {
+    std::vector<std::string> lines;
+    for (const GameEvent& event : engine.GetEvents().Events()) {
+        if (event.type == "log") lines.push_back(event.name);
+    }
+    return lines;
+}
 
 // Pushes its body during its own physics step, as game code does.
 class Pusher : public Component {
@@ -147,10 +157,96 @@ TEST(Rigidbody2DTest, ValuesBox2DCannotTakeAreReportedAndReplaced) {
     StepPhysics(*engine, 3);
     const std::vector<std::string> logs = test::PhysicsLogs(*engine);
     ASSERT_EQ(logs.size(), 2u);  // once per bad value, not once per step
-    EXPECT_NE(logs[0].find("Rigidbody2D on 'Crate': drag must be 0 or more"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("Rigidbody2D on 'Crate': drag must be a number from 0 to 1e+06, got -5"), std::string::npos)
+        << logs[0];
     EXPECT_NE(logs[1].find("mass must be greater than 0, got -1"), std::string::npos) << logs[1];
     body.AddImpulse({3.0f, 0.0f});
     EXPECT_FLOAT_EQ(body.Velocity().x, 3.0f);  // a mass of 1
+}
+
+// Numbers the game computes reach the physics at run time; Box2D would abort on these, so each is refused with a
+// log line and the body stays as it was.
+TEST(Rigidbody2DTest, NumbersThePhysicsCannotTakeAreRefusedAndTheBodyStaysAsItWas) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* name;
+        std::function<void(Rigidbody2D&)> call;
+        const char* logged;
+    } cases[] = {
+        {"velocity",
+         [&](Rigidbody2D& b) {
+             b.SetVelocity({nan, 0});
+         },
+         "refused a velocity: must be numbers"},
+        {"spin", [&](Rigidbody2D& b) { b.SetAngularVelocity(inf); }, "refused an angular velocity"},
+        {"force",
+         [&](Rigidbody2D& b) {
+             b.AddForce({0, 1e30f});
+         },
+         "refused a force: must be numbers from -1e+09"},
+        {"torque", [&](Rigidbody2D& b) { b.AddTorque(nan); }, "refused a torque"},
+        {"impulse",
+         [&](Rigidbody2D& b) {
+             b.AddImpulse({inf, 0});
+         },
+         "refused an impulse"},
+        {"position",
+         [&](Rigidbody2D& b) {
+             b.SetPosition({1e20f, 0});
+         },
+         "refused a position"},
+        {"angle", [&](Rigidbody2D& b) { b.SetRotation(nan); }, "refused an angle"},
+        {"transform moved",
+         [&](Rigidbody2D& b) {
+             b.GetTransform().SetPosition({nan, 0, 0});
+         },
+         "'Crate' was moved where the physics cannot follow: its position must be numbers"},
+        {"transform turned",
+         [&](Rigidbody2D& b) {
+             b.GetTransform().SetEulerAngles({0, 0, inf});
+         },
+         "'Crate' was moved where the physics cannot follow: its rotation is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto engine = test::MakePhysicsEngine();
+        SceneObject& crate = AddBox(*engine, "Crate", test::Box().At(1, 2));
+        auto& body = *crate.GetComponent<Rigidbody2D>();
+        body.SetVelocity({1, 0});
+        StepPhysics(*engine);
+        const Vector2 place = body.Position();
+        test::ClearEvents(*engine);
+        c.call(body);
+        StepPhysics(*engine, 2);
+        ASSERT_EQ(Logs(*engine).size(), 1u) << ::testing::PrintToString(Logs(*engine));
+        EXPECT_THAT(Logs(*engine)[0], ::testing::HasSubstr(c.logged));
+        EXPECT_FLOAT_EQ(body.Velocity().x, 1.0f);
+        EXPECT_FLOAT_EQ(body.Velocity().y, 0.0f);
+        EXPECT_NEAR(body.Position().x, place.x + 2 * kStep, 1e-5f);
+        EXPECT_FLOAT_EQ(body.Position().y, place.y);
+        EXPECT_FLOAT_EQ(body.Rotation(), 0.0f);
+    }
+}
+
+// A collider the game grows past the physics' bounds, or an object created where the physics cannot be.
+TEST(Rigidbody2DTest, ShapesAndPlacesPastThePhysicsBoundsAreLoggedAndLeftOut) {
+    auto engine = test::MakePhysicsEngine();
+    SceneObject& wall = AddBox(*engine, "Wall", test::Box().Static());
+    StepPhysics(*engine);
+    wall.GetComponent<BoxCollider2D>()->size = {1e20f, 1};
+    SceneObject& lost = AddBox(*engine, "Lost", test::Box().At(0, 5));
+    lost.GetTransform().SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
+    StepPhysics(*engine, 3);
+    const std::vector<std::string> logs = Logs(*engine);
+    EXPECT_THAT(logs,
+                ::testing::Contains(::testing::HasSubstr(
+                    "BoxCollider2D on 'Wall': size must be numbers from -1e+06 to 1e+06, got (1e+20, 1)")));
+    EXPECT_THAT(logs,
+                ::testing::Contains(::testing::HasSubstr(
+                    "'Lost' enters the physics where it cannot be: its position must be numbers")));
+    EXPECT_FALSE(engine->GetPhysics().Raycast({-5, 0}, {1, 0}, 4.0f));  // the wall is out of the world
+    EXPECT_EQ(lost.GetTransform().Position(), Vector3{});
 }
 
 TEST(Rigidbody2DTest, PrefabsNameTheBodyTypeAndReportsShowIt) {
