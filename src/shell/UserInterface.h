@@ -130,7 +130,6 @@ public:
     void SetNextSceneName(const std::string& name);
     void SetPreviousSceneName(const std::string& name);
     void SetSelectedMode(const std::string& mode);
-    void CallMapCharacterEnterLevel();
 
     // Level completion: medals, records and the finish-level menu; in speedrun mode, the next level.
     void FinishLevel();
