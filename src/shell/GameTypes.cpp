@@ -1,6 +1,8 @@
 #include "shell/GameTypes.h"
 
+#include "audio/AnimationEventAudio.h"
 #include "audio/AudioManager.h"
+#include "audio/MusicManager.h"
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
@@ -34,6 +36,8 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<FinishLevelMenuItem>("FinishLevelMenuItem");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
+    types.Register<MusicManager>("MusicManager");
+    types.Register<AnimationEventAudio>("AnimationEventAudio");
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
     types.Register<PlayerMovement>("PlayerMovement");

@@ -154,7 +154,7 @@ private:
     void ShowCursor();
     void HideCursor();
     void SelectGameObject(SceneObject* object);
-    // Asks the music player for a track; until the music player exists the request is recorded as an event.
+    // Asks the music player for a track (none in bare test scenes).
     void PlayMusic(const std::string& songName);
     bool FadeOutRefused() const;
     Routine DelayedFadeOut(float delay);

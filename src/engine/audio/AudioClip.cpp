@@ -9,4 +9,11 @@ AudioClip::AudioClip(std::string name, const DecodedSound& sound, AudioBufferId 
       sampleRate_(sound.sampleRate),
       buffer_(buffer) {}
 
+AudioClip::AudioClip(std::string name, const StreamFormat& format, AudioBufferId buffer)
+    : name_(std::move(name)),
+      length_(format.seconds),
+      channels_(format.channels),
+      sampleRate_(format.sampleRate),
+      buffer_(buffer) {}
+
 }  // namespace leapling

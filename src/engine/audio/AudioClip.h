@@ -6,11 +6,13 @@
 
 namespace leapling {
 
-// A loaded sound, by the name content uses for it ("Jump", "music/Area1"). Its samples live in the audio
-// device; the clip keeps what the game asks about.
+// A loaded sound, by the name content uses for it ("Jump", "Area1"). Its samples live in the audio device, or
+// stay in its file for a streamed clip; the clip keeps what the game asks about.
 class AudioClip {
 public:
     AudioClip(std::string name, const DecodedSound& sound, AudioBufferId buffer);
+    // A clip streamed from its file.
+    AudioClip(std::string name, const StreamFormat& format, AudioBufferId buffer);
 
     const std::string& Name() const { return name_; }
     double Length() const { return length_; }

@@ -1,47 +1,41 @@
 #include "engine/audio/SoundFile.h"
 
+#include "engine/audio/SoundStream.h"
 #include "engine/content/ContentError.h"
 
 #include <sndfile.h>
 
 #include <array>
-#include <memory>
 
 namespace leapling {
-namespace {
-
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
-
-}  // namespace
 
 DecodedSound SoundFile::Decode(const std::filesystem::path& file) {
-    const std::string name = file.generic_string();
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> handle(sf_open(file.c_str(), SFM_READ, &info));
-    if (!handle) throw ContentError(name, "", "", std::string("cannot decode the sound: ") + sf_strerror(nullptr));
-    if (info.channels < 1 || info.channels > 2) {
-        throw ContentError(name, "", "",
-                           "has " + std::to_string(info.channels) + " channels; sounds must be mono or stereo");
-    }
-    if (info.samplerate <= 0) throw ContentError(name, "", "", "has no sample rate");
-
+    const std::unique_ptr<SoundStream> stream = SoundStream::Open(file);
     DecodedSound sound;
-    sound.channels = info.channels;
-    sound.sampleRate = info.samplerate;
+    sound.channels = stream->Channels();
+    sound.sampleRate = stream->SampleRate();
     // Read in blocks rather than trusting the frame count in the header.
-    constexpr sf_count_t kBlockFrames = 4096;
+    constexpr int64_t kBlockFrames = 4096;
     std::array<int16_t, kBlockFrames * 2> block{};
-    for (;;) {
-        const sf_count_t frames = sf_readf_short(handle.get(), block.data(), kBlockFrames);
-        if (frames <= 0) break;
-        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + frames * info.channels);
-    }
-    if (sf_error(handle.get()) != SF_ERR_NO_ERROR) {
-        throw ContentError(name, "", "", std::string("cannot decode the sound: ") + sf_strerror(handle.get()));
+    while (const int64_t frames = stream->Read(block.data(), kBlockFrames)) {
+        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + frames * sound.channels);
     }
     return sound;
+}
+
+void SoundFile::WriteWav(const std::filesystem::path& file, const DecodedSound& sound) {
+    SF_INFO info{};
+    info.channels = sound.channels;
+    info.samplerate = sound.sampleRate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (out == nullptr) {
+        throw ContentError(file.generic_string(), "", "", std::string("cannot write: ") + sf_strerror(nullptr));
+    }
+    const sf_count_t frames = sound.FrameCount();
+    const sf_count_t written = sf_writef_short(out, sound.samples.data(), frames);
+    const bool closed = sf_close(out) == 0;
+    if (written != frames || !closed) throw ContentError(file.generic_string(), "", "", "cannot write all samples");
 }
 
 }  // namespace leapling

@@ -37,6 +37,8 @@ struct HeadlessOptions {
     std::string screenshotFile;
     int screenshotWidth = 1280;
     int screenshotHeight = 720;
+    // --audio-out FILE writes what the mixer would have played, as a 16-bit stereo WAV.
+    std::string audioOutFile;
 
     // `args` excludes the program name; throws UsageError.
     static HeadlessOptions Parse(const std::vector<std::string>& args);
