@@ -19,6 +19,8 @@ public:
     int Channels() const { return channels_; }
     int SampleRate() const { return sampleRate_; }
     AudioBufferId Buffer() const { return buffer_; }
+    // Read from its file while it plays rather than held decoded.
+    bool Streamed() const { return streamed_; }
 
 private:
     std::string name_;
@@ -26,6 +28,7 @@ private:
     int channels_;
     int sampleRate_;
     AudioBufferId buffer_;
+    bool streamed_;
 };
 
 }  // namespace leapling
