@@ -17,7 +17,9 @@
 #include "elements/ReactToPlatform.h"
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "player/PlayerAnimationEventHandler.h"
 #include "player/PlayerMovement.h"
+#include "player/SkinManager.h"
 #include "shell/FinalScene.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/GUIMenuEventHandler.h"
@@ -41,6 +43,8 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
     types.Register<PlayerMovement>("PlayerMovement");
+    types.Register<SkinManager>("SkinManager");
+    types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
     types.Register<Jumper>("Jumper");
     types.Register<ReactToJumper>("ReactToJumper");
     types.Register<JumpOrb>("JumpOrb");
