@@ -4,6 +4,7 @@
 #include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 #include "audio/ParticleManager.h"
+#include "camera/BackgroundParallax.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
 #include "elements/CrackingBlock.h"
@@ -42,6 +43,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<AnimationEventAudio>("AnimationEventAudio");
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
+    types.Register<BackgroundParallax>("BackgroundParallax");
     types.Register<PlayerMovement>("PlayerMovement");
     types.Register<SkinManager>("SkinManager");
     types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
