@@ -7,6 +7,8 @@
 #include "camera/BackgroundParallax.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "dialogue/DialogueManager.h"
+#include "dialogue/DialogueTrigger.h"
 #include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
@@ -44,6 +46,8 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
     types.Register<BackgroundParallax>("BackgroundParallax");
+    types.Register<DialogueTrigger>("DialogueTrigger");
+    types.Register<DialogueManager>("DialogueManager");
     types.Register<PlayerMovement>("PlayerMovement");
     types.Register<SkinManager>("SkinManager");
     types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");

@@ -16,6 +16,7 @@ std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options) {
     if (!options.bootstrapPrefabs) setup.project.bootstrapPrefabs.clear();
     if (options.prefs) setup.prefs = std::move(options.prefs);
     setup.device.kind = options.device;
+    setup.device.language = options.language;
     setup.recordEvents = true;
     setup.logSink = [](const std::string&) {};
     auto engine = std::make_unique<Engine>(std::move(setup));
