@@ -1,9 +1,14 @@
 #include "shell/GameTypes.h"
 
+#include "audio/AnimationEventAudio.h"
 #include "audio/AudioManager.h"
+#include "audio/MusicManager.h"
 #include "audio/ParticleManager.h"
+#include "camera/BackgroundParallax.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "dialogue/DialogueManager.h"
+#include "dialogue/DialogueTrigger.h"
 #include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
@@ -19,7 +24,9 @@
 #include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/MapPoint.h"
+#include "player/PlayerAnimationEventHandler.h"
 #include "player/PlayerMovement.h"
+#include "player/SkinManager.h"
 #include "shell/BackendManager.h"
 #include "shell/FinalScene.h"
 #include "shell/FinishLevelMenuItem.h"
@@ -40,9 +47,16 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");
+    types.Register<MusicManager>("MusicManager");
+    types.Register<AnimationEventAudio>("AnimationEventAudio");
     types.Register<CameraBehaviour>("CameraBehaviour");
     types.Register<CameraArea>("CameraArea");
+    types.Register<BackgroundParallax>("BackgroundParallax");
+    types.Register<DialogueTrigger>("DialogueTrigger");
+    types.Register<DialogueManager>("DialogueManager");
     types.Register<PlayerMovement>("PlayerMovement");
+    types.Register<SkinManager>("SkinManager");
+    types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
     types.Register<Jumper>("Jumper");
     types.Register<ReactToJumper>("ReactToJumper");
     types.Register<JumpOrb>("JumpOrb");

@@ -1,5 +1,7 @@
 #include "shell/UserInterface.h"
 
+#include "audio/MusicManager.h"
+
 #include "camera/CameraBehaviour.h"
 #include "engine/animation/Animator.h"
 #include "engine/audio/AudioSystem.h"
@@ -242,10 +244,7 @@ void UserInterface::OnFrame() {
 }
 
 void UserInterface::PlayMusic(const std::string& songName) {
-    // The music player is not part of the game yet: the request is kept in the event log, where the headless
-    // report shows it, and nothing plays.
-    Engine& engine = GetEngine();
-    engine.GetEvents().Record({engine.GetTime().FrameCount(), "musicRequest", songName, {}, {}});
+    if (MusicManager::instance) MusicManager::instance->PlayMusic(songName);
 }
 
 void UserInterface::CallMapCharacterEnterLevel() {

@@ -144,6 +144,8 @@ public:
     void SetCameraZoom(float value);
     // Every vibration the game asks for: nothing while vibration is switched off.
     void Vibrate(int ms);
+    // Gives the keyboard and gamepad focus to the widget on `object` (none for null).
+    void SelectGameObject(SceneObject* object);
 
 private:
     // The catalogue row of `currentSceneName`.
@@ -155,8 +157,7 @@ private:
     void ShowDeathCount();
     void ShowCursor();
     void HideCursor();
-    void SelectGameObject(SceneObject* object);
-    // Asks the music player for a track; until the music player exists the request is recorded as an event.
+    // Asks the music player for a track (none in bare test scenes).
     void PlayMusic(const std::string& songName);
     bool FadeOutRefused() const;
     Routine DelayedFadeOut(float delay);

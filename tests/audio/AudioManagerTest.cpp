@@ -1,5 +1,9 @@
 #include "audio/AudioManager.h"
 
+#include "audio/AnimationEventAudio.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/SilentAudioDevice.h"
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -88,6 +92,50 @@ TEST_F(AudioManagerTest, ALaterCopyRemovesItselfAndPlaysNothingOnAwake) {
     MakeManager({Named("Music", 1.0f, true)});
     EXPECT_EQ(AudioManager::instance.Get(), &first);
     EXPECT_EQ(test::EventsOfType(*engine_, "sound").size(), 1u);
+}
+
+TEST_F(AudioManagerTest, APositionalOneShotFadesWithDistanceAndGoesAfterItsClipAndASecond) {
+    AudioManager& manager = MakeManager({Named("Ghost_Dash", 0.5f)});
+    AudioListener* listener = engine_->GetWorld().FindObjectOfType<AudioListener>();
+    ASSERT_NE(listener, nullptr);
+    const Vector3 ear = listener->GetTransform().Position();
+    auto& device = dynamic_cast<SilentAudioDevice&>(engine_->GetAudio().Device());
+    // Full volume within 2 units, nothing from 7.5 (0.5 × 15) on, linear between.
+    const struct {
+        float distance;
+        float gain;
+    } cases[] = {{1.0f, 0.5f}, {5.0f, 0.5f * 2.5f / 5.5f}, {8.0f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance);
+        manager.PlaySound("Ghost_Dash", ear + Vector3{c.distance, 0, 0});
+        test::RunFrames(*engine_, 1);
+        const auto voices = device.PlayingVoices();
+        ASSERT_FALSE(voices.empty());
+        EXPECT_NEAR(voices.back().settings.gain, c.gain, 1e-4);
+    }
+
+    SceneObject* last = engine_->GetWorld().FindObject("Spatial Sound (One Shot)");
+    ASSERT_NE(last, nullptr);
+    const Ref<SceneObject> shot(last);
+    const double life = last->GetComponent<AudioSource>()->ClipLength() + 1.0;
+    test::RunFrames(*engine_, static_cast<int>(life * 60.0) - 6);
+    EXPECT_TRUE(shot) << "still there a tenth of a second before";
+    test::RunFrames(*engine_, 8);
+    EXPECT_FALSE(shot);
+}
+
+TEST_F(AudioManagerTest, AnAnimationEventPlaysTheSourceBesideIt) {
+    SceneObject& object = engine_->GetWorld().CreateUnbuiltObject("Wall", nullptr);
+    AudioSource& source = object.AddComponent<AudioSource>();
+    source.clip = clip_;
+    source.playOnCreation = false;
+    source.pitch = 0.8f;
+    object.AddComponent<AnimationEventAudio>();
+    engine_->GetWorld().Build(object);
+    EXPECT_FALSE(source.IsPlaying());
+    object.GetComponent<AnimationEventAudio>()->Play();
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_FLOAT_EQ(source.pitch, 0.8f) << "with the source's own settings";
 }
 
 }  // namespace

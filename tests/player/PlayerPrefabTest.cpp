@@ -96,7 +96,7 @@ TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {
     EXPECT_EQ(movement["groundObjects"], Json::parse(R"(["Ground"])"));
     EXPECT_EQ(movement["hitRightWall"], true);
     EXPECT_EQ(movement["hitLeftWall"], false);
-    EXPECT_EQ(movement["renderersToFlip"], Json::parse(R"(["Sprite"])"));
+    EXPECT_EQ(movement["renderersToFlip"], Json::parse(R"(["Skin0", "Skin1", "Skin2", "Skin3"])")) << "every skin";
     EXPECT_EQ(player["components"]["Rigidbody2D"]["velocity"][0], 0.0);
 }
 

@@ -1,3 +1,4 @@
+#include "audio/MusicManager.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/save/PreferenceStore.h"
@@ -152,9 +153,8 @@ TEST(HubCompletionTest, FinishingStoresStarsRecordsAndTheFinishedMarkAndNeverLow
         EXPECT_EQ(prefs.GetInt("Level1 Stars"), run.stars);
         EXPECT_EQ(prefs.GetInt("Level1 Passed"), 1);
         EXPECT_EQ(hub.recordTimeText->text, run.recordText);
-        const auto music = test::EventsOfType(*engine, "musicRequest");
-        ASSERT_FALSE(music.empty());
-        EXPECT_EQ(music.back().name, "Helmet");
+        ASSERT_TRUE(MusicManager::instance);
+        EXPECT_EQ(MusicManager::instance->currentSong, "Helmet");
         hub.finishLevelMenu->SetActive(false);  // as the menu's map button does
     }
 }
@@ -169,7 +169,7 @@ TEST(HubCompletionTest, TheBossStageInStoryModeStoresEverythingButShowsNoMenu) {
     EXPECT_EQ(prefs.GetInt("BossStage Stars"), 3) << "a stage without coins earns the coin medal";
     EXPECT_EQ(prefs.GetInt("BossStage Collected Coins"), 0);
     EXPECT_EQ(prefs.GetInt("BossStage Passed"), 1);
-    EXPECT_EQ(test::EventsOfType(*engine, "musicRequest").back().name, "Helmet");
+    EXPECT_EQ(MusicManager::instance->currentSong, "Helmet");
     RunSeconds(*engine, 7.0);
     EXPECT_FALSE(Shown(Hub().finishLevelMenu));
 }

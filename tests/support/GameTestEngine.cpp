@@ -18,6 +18,7 @@ std::unique_ptr<Engine> MakeGameEngine(GameEngineOptions options, const std::fun
     if (!options.bootstrapPrefabs) setup.project.bootstrapPrefabs.clear();
     if (options.prefs) setup.prefs = std::move(options.prefs);
     setup.device.kind = options.device;
+    setup.device.language = options.language;
     setup.recordEvents = true;
     setup.logSink = [](const std::string&) {};
     if (adjust) adjust(setup);

@@ -15,6 +15,7 @@ namespace leapling::test {
 
 struct GameEngineOptions {
     DeviceKind device = DeviceKind::Desktop;
+    std::string language = "en";
     std::unique_ptr<PreferenceStore> prefs;
     // Off: none of the project's bootstrap prefabs (hub, sound player, particle spawner), for tests that add
     // only the ones they need.

@@ -7,6 +7,15 @@ AudioClip::AudioClip(std::string name, const DecodedSound& sound, AudioBufferId 
       length_(sound.Seconds()),
       channels_(sound.channels),
       sampleRate_(sound.sampleRate),
-      buffer_(buffer) {}
+      buffer_(buffer),
+      streamed_(false) {}
+
+AudioClip::AudioClip(std::string name, const StreamFormat& format, AudioBufferId buffer)
+    : name_(std::move(name)),
+      length_(format.seconds),
+      channels_(format.channels),
+      sampleRate_(format.sampleRate),
+      buffer_(buffer),
+      streamed_(true) {}
 
 }  // namespace leapling

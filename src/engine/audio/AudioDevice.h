@@ -8,6 +8,18 @@
 
 namespace leapling {
 
+class SoundStream;
+
+// Makes a fresh reader of a streamed clip's file, for each play of it. Throws ContentError.
+using SoundStreamOpener = std::function<std::unique_ptr<SoundStream>()>;
+
+// What a streamed clip is, read from its file's header.
+struct StreamFormat {
+    int channels = 1;
+    int sampleRate = 44100;
+    double seconds = 0.0;
+};
+
 // Handles the device hands out; 0 is never a valid one.
 using AudioBufferId = uint32_t;
 using AudioVoiceId = uint32_t;
@@ -39,6 +51,8 @@ public:
 
     // `name` is the clip's name, for devices that report what they play.
     virtual AudioBufferId CreateBuffer(const DecodedSound& sound, std::string_view name) = 0;
+    // A clip read from its file while it plays (music): the device opens a reader each time a voice plays it.
+    virtual AudioBufferId CreateStream(SoundStreamOpener open, const StreamFormat& format, std::string_view name) = 0;
     virtual AudioVoiceId CreateVoice() = 0;
     virtual void DestroyVoice(AudioVoiceId voice) = 0;
     virtual void SetVoice(AudioVoiceId voice, const VoiceSettings& settings) = 0;

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/audio/SoundFile.h"
+#include "engine/audio/SoundStream.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float kMinimumPitch = 0.01f;
 
 constexpr std::array<const char*, 2> kClipFolders = {"sounds", "music"};
+// Music is long: it is read from its file while it plays rather than decoded whole when a scene loads.
+constexpr std::string_view kStreamedFolder = "music";
 constexpr std::array<const char*, 3> kClipExtensions = {".wav", ".ogg", ".flac"};
 
 // Clip names come from content: they may name a sub-folder but never leave the clip folders.
@@ -62,8 +65,7 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
             if (!std::filesystem::is_regular_file(file, error)) continue;
             std::shared_ptr<const AudioClip> clip;
             try {
-                const DecodedSound sound = SoundFile::Decode(file);
-                clip = std::make_shared<const AudioClip>(std::string(name), sound, device_->CreateBuffer(sound, name));
+                clip = std::string_view(folder) == kStreamedFolder ? StreamClip(name, file) : DecodeClip(name, file);
             } catch (const ContentError& damaged) {
                 engine_.Log(std::string(damaged.what()) + "; it stays silent");
             }
@@ -73,6 +75,22 @@ std::shared_ptr<const AudioClip> AudioSystem::GetClip(std::string_view name) {
     engine_.Log("unknown sound '" + std::string(name) + "': no " + std::string(name) + ".wav, .ogg or .flac in " +
                 (root / "sounds").generic_string() + " or " + (root / "music").generic_string() + "; it stays silent");
     return clips_.emplace(std::string(name), nullptr).first->second;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::DecodeClip(std::string_view name, const std::filesystem::path& file) {
+    const DecodedSound sound = SoundFile::Decode(file);
+    return std::make_shared<const AudioClip>(std::string(name), sound, device_->CreateBuffer(sound, name));
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::StreamClip(std::string_view name, const std::filesystem::path& file) {
+    // Opening reads the header and the container's ends only: a file that cannot be read is reported when the
+    // scene loads.
+    const std::unique_ptr<SoundStream> header = SoundStream::Open(file);
+    SoundFile::RequireComplete(file);
+    const StreamFormat format{header->Channels(), header->SampleRate(), header->Seconds()};
+    SoundStreamOpener open = [file] { return SoundStream::Open(file); };
+    return std::make_shared<const AudioClip>(std::string(name), format,
+                                             device_->CreateStream(std::move(open), format, name));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {

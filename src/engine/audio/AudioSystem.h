@@ -3,6 +3,7 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Ref.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,9 +30,10 @@ public:
     AudioDevice& Device() { return *device_; }
 
     // The clip called `name` ("Jump", "ui/Click"): NAME.wav, .ogg or .flac in assets/sounds, else in
-    // assets/music. Loaded once and kept. Throws ContentError for a name that leaves those folders. A sound is
-    // never needed for the game to go on: a missing or undecodable file is logged once, naming it, and gives
-    // nullptr (the sources that would play it stay silent).
+    // assets/music. Loaded once and kept: sounds decoded whole, music streamed from its file as it plays. Throws
+    // ContentError for a name that leaves those folders. A sound is never needed for the game to go on: a
+    // missing or undecodable file is logged once, naming it, and gives nullptr (the sources that would play it
+    // stay silent).
     std::shared_ptr<const AudioClip> GetClip(std::string_view name);
 
     // 0 (mute) to 1; the game's sound switch.
@@ -60,6 +62,9 @@ private:
         Ref<AudioSource> source;
         AudioVoiceId voice = 0;
     };
+
+    std::shared_ptr<const AudioClip> DecodeClip(std::string_view name, const std::filesystem::path& file);
+    std::shared_ptr<const AudioClip> StreamClip(std::string_view name, const std::filesystem::path& file);
 
     Engine& engine_;
     std::unique_ptr<AudioDevice> device_;

@@ -9,6 +9,11 @@ AudioBufferId SilentAudioDevice::CreateBuffer(const DecodedSound& sound, std::st
     return nextBuffer_++;
 }
 
+AudioBufferId SilentAudioDevice::CreateStream(SoundStreamOpener, const StreamFormat& format, std::string_view name) {
+    buffers_.emplace(nextBuffer_, Buffer{std::string(name), format.seconds});
+    return nextBuffer_++;
+}
+
 AudioVoiceId SilentAudioDevice::CreateVoice() {
     voices_.emplace(nextVoice_, VoiceState{});
     return nextVoice_++;

@@ -21,6 +21,8 @@ public:
     };
 
     AudioBufferId CreateBuffer(const DecodedSound& sound, std::string_view name) override;
+    // Only the length counts: nothing is read from the file.
+    AudioBufferId CreateStream(SoundStreamOpener open, const StreamFormat& format, std::string_view name) override;
     AudioVoiceId CreateVoice() override;
     void DestroyVoice(AudioVoiceId voice) override;
     void SetVoice(AudioVoiceId voice, const VoiceSettings& settings) override;

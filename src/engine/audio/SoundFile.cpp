@@ -1,11 +1,13 @@
 #include "engine/audio/SoundFile.h"
 
+#include "engine/audio/SoundStream.h"
 #include "engine/content/ContentError.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -13,10 +15,6 @@
 
 namespace leapling {
 namespace {
-
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
 
 // An Ogg stream ends with a page flagged as its last ("OggS", version, then the header type with bit 2 set);
 // a file cut short has lost that page, which the decoder alone does not notice.
@@ -43,42 +41,55 @@ bool RiffComplete(const std::filesystem::path& file) {
     return declared + 8 <= static_cast<uint64_t>(size);
 }
 
+std::string LowerExtension(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
 }  // namespace
 
-DecodedSound SoundFile::Decode(const std::filesystem::path& file) {
-    const std::string name = file.generic_string();
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> handle(sf_open(file.c_str(), SFM_READ, &info));
-    if (!handle) throw ContentError(name, "", "", std::string("cannot decode the sound: ") + sf_strerror(nullptr));
-    if (info.channels < 1 || info.channels > 2) {
-        throw ContentError(name, "", "",
-                           "has " + std::to_string(info.channels) + " channels; sounds must be mono or stereo");
+void SoundFile::RequireComplete(const std::filesystem::path& file) {
+    const std::string extension = LowerExtension(file);
+    if ((extension == ".wav" && !RiffComplete(file)) || (extension == ".ogg" && !OggStreamEnds(file))) {
+        throw ContentError(file.generic_string(), "", "", "the file ends early: it was cut short or is damaged");
     }
-    if (info.samplerate <= 0) throw ContentError(name, "", "", "has no sample rate");
+}
 
+DecodedSound SoundFile::Decode(const std::filesystem::path& file) {
+    const std::unique_ptr<SoundStream> stream = SoundStream::Open(file);
     DecodedSound sound;
-    sound.channels = info.channels;
-    sound.sampleRate = info.samplerate;
+    sound.channels = stream->Channels();
+    sound.sampleRate = stream->SampleRate();
     // Read in blocks rather than trusting the frame count in the header.
-    constexpr sf_count_t kBlockFrames = 4096;
+    constexpr int64_t kBlockFrames = 4096;
     std::array<int16_t, kBlockFrames * 2> block{};
-    for (;;) {
-        const sf_count_t frames = sf_readf_short(handle.get(), block.data(), kBlockFrames);
-        if (frames <= 0) break;
-        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + frames * info.channels);
+    while (const int64_t frames = stream->Read(block.data(), kBlockFrames)) {
+        sound.samples.insert(sound.samples.end(), block.begin(), block.begin() + frames * sound.channels);
     }
-    if (sf_error(handle.get()) != SF_ERR_NO_ERROR) {
-        throw ContentError(name, "", "", std::string("cannot decode the sound: ") + sf_strerror(handle.get()));
+    // Fewer frames than the header promises is a file cut short too.
+    const int64_t promised = stream->FrameCount();
+    if (promised > 0 && promised != SF_COUNT_MAX && static_cast<int64_t>(sound.FrameCount()) < promised) {
+        throw ContentError(file.generic_string(), "", "", "the file ends early: it was cut short or is damaged");
     }
-    // A file cut short: fewer frames than its header promises, a RIFF file shorter than it says, or an Ogg
-    // stream without its last page.
-    const auto decoded = static_cast<sf_count_t>(sound.samples.size()) / info.channels;
-    const int container = info.format & SF_FORMAT_TYPEMASK;
-    if ((info.frames > 0 && info.frames != SF_COUNT_MAX && decoded < info.frames) ||
-        (container == SF_FORMAT_WAV && !RiffComplete(file)) || (container == SF_FORMAT_OGG && !OggStreamEnds(file))) {
-        throw ContentError(name, "", "", "the file ends early: it was cut short or is damaged");
-    }
+    RequireComplete(file);
     return sound;
+}
+
+void SoundFile::WriteWav(const std::filesystem::path& file, const DecodedSound& sound) {
+    SF_INFO info{};
+    info.channels = sound.channels;
+    info.samplerate = sound.sampleRate;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+    if (out == nullptr) {
+        throw ContentError(file.generic_string(), "", "", std::string("cannot write: ") + sf_strerror(nullptr));
+    }
+    const sf_count_t frames = sound.FrameCount();
+    const sf_count_t written = sf_writef_short(out, sound.samples.data(), frames);
+    const bool closed = sf_close(out) == 0;
+    if (written != frames || !closed) throw ContentError(file.generic_string(), "", "", "cannot write all samples");
 }
 
 }  // namespace leapling

@@ -22,7 +22,7 @@ const char* HeadlessOptions::Usage() {
     return "usage: leapling --headless --scene NAME|FILE.tmj [--input FILE] [--frames N | --seconds S] [--fps F]\n"
            "                [--seed K] [--prefs FILE] [--device desktop|handheld|console] [--lang en|pt]\n"
            "                [--gamepad] [--track OBJECT]... [--report FILE]\n"
-           "                [--screenshot FILE] [--size WxH]\n"
+           "                [--screenshot FILE] [--size WxH] [--audio-out FILE.wav]\n"
            "                [--stats]";
 }
 
@@ -83,6 +83,8 @@ HeadlessOptions HeadlessOptions::Parse(const std::vector<std::string>& args) {
             options.reportFile = value();
         } else if (option == "--screenshot") {
             options.screenshotFile = value();
+        } else if (option == "--audio-out") {
+            options.audioOutFile = value();
         } else if (option == "--size") {
             const std::string& size = value();
             const size_t x = size.find('x');

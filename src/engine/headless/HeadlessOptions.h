@@ -46,6 +46,8 @@ struct HeadlessOptions {
     int screenshotHeight = 720;
     // --stats prints the frame statistics to stdout at the end.
     bool stats = false;
+    // --audio-out FILE writes what the mixer would have played, as a 16-bit stereo WAV.
+    std::string audioOutFile;
 
     // `args` excludes the program name; throws UsageError.
     static HeadlessOptions Parse(const std::vector<std::string>& args);

@@ -1,5 +1,7 @@
 #include "engine/headless/HeadlessRunner.h"
 
+#include "engine/audio/MixingAudioDevice.h"
+#include "engine/audio/SoundFile.h"
 #include "engine/content/ContentError.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
@@ -40,6 +42,15 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
         setup.device = options.device;
         setup.seed = seed;
         setup.recordEvents = true;
+        // Without --audio-out the run stays on the silent device, which mixes nothing.
+        MixingAudioDevice* mixer = nullptr;
+        if (!options.audioOutFile.empty()) {
+            setup.openAudio = [&mixer]() -> std::unique_ptr<AudioDevice> {
+                auto device = std::make_unique<MixingAudioDevice>();
+                mixer = device.get();
+                return device;
+            };
+        }
         Engine engine(std::move(setup));
         relay.Attach(engine);
         // Every state the saved state passes through, in order: a harness that kills the game checks the file
@@ -85,6 +96,7 @@ int RunHeadless(const HeadlessOptions& options, const GameHooks& game, const std
             if (!drewLast) renderer->Draw(engine.GetWorld());
             screen->SavePng(options.screenshotFile);
         }
+        if (mixer != nullptr) SoundFile::WriteWav(options.audioOutFile, mixer->Recording());
         if (!options.reportFile.empty()) {
             std::ofstream out(options.reportFile, std::ios::binary | std::ios::trunc);
             out << WriteRunReport(engine, game.hub ? game.hub() : nullptr, options.tracked);

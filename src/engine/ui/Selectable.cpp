@@ -28,6 +28,10 @@ Ref<Selectable> Selectable::Neighbour(NavigationDirection direction) const {
 }
 
 void Selectable::OnLateFrame() {
+    const bool focused = IsSelected();
+    const bool gainedFocus = focused && !hadFocus_;
+    hadFocus_ = focused;
+    if (gainedFocus) RunUiActions(onSelect);
     Image* graphic = targetGraphic.Get();
     if (graphic == nullptr) return;
     const UiSystem& ui = GetEngine().GetUi();
@@ -40,6 +44,7 @@ void Selectable::OnLateFrame() {
 void Selectable::OnDisable() {
     // A hidden widget cannot keep the focus.
     if (IsSelected()) GetEngine().GetUi().Select(nullptr);
+    hadFocus_ = false;
     if (Image* graphic = targetGraphic.Get()) graphic->color = interactable ? normalColor : disabledColor;
 }
 

@@ -5,7 +5,10 @@
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiAction.h"
 #include "engine/ui/UiSystem.h"
+
+#include <vector>
 
 namespace leapling {
 
@@ -24,6 +27,8 @@ public:
     Ref<Selectable> selectOnDown;
     Ref<Selectable> selectOnLeft;
     Ref<Selectable> selectOnRight;
+    // Run in the late frame of each frame the widget has newly taken the focus (a skin preview starts moving).
+    std::vector<UiAction> onSelect;
 
     template <class T>
     static void ReflectSelectable(TypeBuilder<T>& type) {
@@ -37,6 +42,7 @@ public:
             .Field("selectOnDown", &T::selectOnDown)
             .Field("selectOnLeft", &T::selectOnLeft)
             .Field("selectOnRight", &T::selectOnRight)
+            .Field("onSelect", &T::onSelect)
             .Method("Select", &T::Select);
     }
 
@@ -55,6 +61,9 @@ public:
     virtual void OnSubmit() {}
     virtual bool OnMove(NavigationDirection) { return false; }
     virtual void OnPointerPress(float /*screenX*/) {}
+
+private:
+    bool hadFocus_ = false;
 };
 
 }  // namespace leapling
