@@ -15,6 +15,7 @@ namespace leapling {
 
 class Animator;
 class Collider2D;
+class JumpOrb;
 class ReactToJumper;
 class ReactToWater;
 class Rigidbody2D;
@@ -68,6 +69,7 @@ public:
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnLateFrame() override;
+    void OnContactBegin(const Contact& contact) override;
     void OnOverlapBegin(Collider2D& other) override;
     void OnOverlapEnd(Collider2D& other) override;
 
@@ -83,6 +85,12 @@ public:
     // What one of the hero's animators is told every frame: walking, grounded, clinging to a wall, falling, and
     // "JumpStart" again on every rising frame until the state machine has reached the jump's first state.
     static void UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall, float verticalVelocity);
+
+    // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
+    // level and the hub fades out to a retry; either way the dying state ends after respawnTime.
+    Routine Respawn();
+    // No death for `time` seconds of game time. Instances do not stack: the first to end clears `immortal`.
+    Routine BeTemporarilyImmortal(float time);
 
 private:
     // The player's own body, collider, sprites and state machines, gathered once at start-up.
@@ -130,6 +138,19 @@ private:
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
+
+    // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.
+    void StompGroundObjects();
+    void StompEnemy(SceneObject& enemy);
+    void StompBoss(SceneObject& boss);
+    void ApplyStompBounce();
+    void CrackBlocksUnderfoot();
+    // Overlaps that do something on their own: the goal and a jump orb.
+    void ReachGoal(SceneObject& goal);
+    void BoostOffOrb(JumpOrb& orb);
+    // The level is won: no more running, the body stops sideways and keeps only its fall.
+    void StopForGood();
+    void Die();
 
     // The timed routines: a cooldown holds its flag false for a while; a reset drops a request once stale.
     Routine DelayJump();

@@ -4,16 +4,24 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "elements/MovingPlatform.h"
+#include "elements/ReactToCrackingBlock.h"
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
+#include "elements/ReactToPlatform.h"
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "player/PlayerMovement.h"
 #include "shell/BackendManager.h"
+#include "shell/FinalScene.h"
+#include "shell/FinishLevelMenuItem.h"
+#include "shell/GUIMenuEventHandler.h"
 #include "shell/SceneSetupCaller.h"
+#include "shell/TransitionAnimationEventHandler.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -21,6 +29,10 @@ namespace leapling {
 void RegisterGameTypes(TypeRegistry& types) {
     types.Register<UserInterface>("UserInterface");
     types.Register<SceneSetupCaller>("SceneSetupCaller");
+    types.Register<TransitionAnimationEventHandler>("TransitionAnimationEventHandler");
+    types.Register<FinalScene>("FinalScene");
+    types.Register<GUIMenuEventHandler>("GUIMenuEventHandler");
+    types.Register<FinishLevelMenuItem>("FinishLevelMenuItem");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");
@@ -33,6 +45,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<Fan>("Fan");
     types.Register<ReactToFan>("ReactToFan");
     types.Register<ReactToWater>("ReactToWater");
+    types.Register<MovingPlatform>("MovingPlatform");
+    types.Register<ReactToPlatform>("ReactToPlatform");
+    types.Register<CrackingBlock>("CrackingBlock");
+    types.Register<ReactToCrackingBlock>("ReactToCrackingBlock");
 }
 
 GameHooks MakeGameHooks() {

@@ -1,0 +1,34 @@
+#pragma once
+
+// Helpers for tests that walk the game's scenes through the hub's fades: the real interface prefab, the real
+// minimal scenes in assets/scenes and level fixtures under catalogue names in tests/fixtures/graph.
+
+#include "engine/core/Engine.h"
+
+#include <string>
+
+namespace leapling {
+class UserInterface;
+}
+
+namespace leapling::test {
+
+UserInterface& Hub();
+
+// Loads a scene of assets/scenes by name now and runs one frame.
+void StartAssetScene(Engine& engine, const std::string& name);
+
+// Runs frames of 1/60 s for that many seconds of real time (rounded to whole frames).
+void RunSeconds(Engine& engine, double seconds);
+
+// Runs frames until the active scene is `name`, then one more so it has started; returns the frames until the
+// load, or -1 after `maxSeconds`.
+int RunUntilScene(Engine& engine, const std::string& name, double maxSeconds = 10.0);
+
+// A key pressed in one frame and released in the next.
+void PressKey(Engine& engine, const char* keyName);
+
+// How much of the screen the transition picture covers now (its alpha).
+float TransitionCover();
+
+}  // namespace leapling::test
