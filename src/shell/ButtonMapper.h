@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeBuilder.h"
+
+#include <string>
+#include <vector>
+
+namespace leapling {
+
+// Keys that press the button on the same object: keyboard keys by name ("Escape", "Return") or gamepad buttons as
+// "pad " and the button's number or name ("pad 7", "pad start"). A key listed twice presses twice.
+class ButtonMapper : public Component {
+public:
+    std::vector<std::string> keys;
+
+    static void Reflect(TypeBuilder<ButtonMapper>& type);
+
+    void OnFrame() override;
+};
+
+}  // namespace leapling
