@@ -6,7 +6,6 @@
 #include "engine/input/InputNames.h"
 #include "engine/ui/Button.h"
 
-#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -16,16 +15,9 @@ namespace {
 
 constexpr std::string_view kPadPrefix = "pad ";
 
-std::optional<int> PadButton(std::string_view name) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), number);
-    if (error == std::errc() && end == name.data() + name.size()) return number;
-    return InputNames::PadButtonFromName(name);
-}
-
 bool WentDown(Input& input, std::string_view key) {
     if (key.starts_with(kPadPrefix)) {
-        const std::optional<int> button = PadButton(key.substr(kPadPrefix.size()));
+        const std::optional<int> button = InputNames::PadButtonFromName(key.substr(kPadPrefix.size()));
         return button && input.PadButtonDown(*button);
     }
     return input.KeyDown(key);

@@ -9,7 +9,8 @@
 namespace leapling {
 
 // Keys that press the button on the same object: keyboard keys by name ("Escape", "Return") or gamepad buttons as
-// "pad " and the button's number or name ("pad 7", "pad start"). A key listed twice presses twice.
+// "pad " and the button's number in the game's numbering ("pad 7" for start) or a d-pad direction. A key listed twice
+// presses twice.
 class ButtonMapper : public Component {
 public:
     std::vector<std::string> keys;

@@ -17,9 +17,11 @@ void DynamicSlider::Reflect(TypeBuilder<DynamicSlider>& type) {
 }
 
 void DynamicSlider::OnFrame() {
-    if (!active) return;
     Slider* slider = GetObject().GetComponent<Slider>();
     if (slider == nullptr) return;
+    // The interface has no selection event to bind: the slider's first frame in focus stands for it.
+    if (!active && slider->IsSelected()) OnSelected();
+    if (!active) return;
     Input& input = GetEngine().GetInput();
     const float device = input.HasAxis(kHorizontal) ? input.Axis(kHorizontal) : 0.0f;
     const float onScreen = input.Virtual().Axis(kHorizontal);
