@@ -20,12 +20,10 @@ namespace {
 
 using test::Hub;
 using test::MakeGameEngine;
-using test::RunFrames;
 using test::RunSeconds;
 using test::RunUntilScene;
+using test::Shown;
 using test::StartScene;
-
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
 
 // Finishes the level as the goal does: the game stands still, then the hub completes it.
 void Finish(float time, int coins) {

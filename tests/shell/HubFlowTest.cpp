@@ -16,18 +16,17 @@ namespace leapling {
 namespace {
 
 using test::FixtureScene;
+using test::GroupShown;
 using test::Hub;
 using test::MakeGameEngine;
 using test::PressKey;
-using test::RunFrames;
 using test::RunSeconds;
 using test::RunUntilScene;
+using test::Shown;
 using test::StartAssetScene;
 using test::StartScene;
 using test::TransitionCover;
 
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
-bool GroupShown(const Ref<Text>& label) { return label->GetTransform().Parent()->Owner().IsActiveSelf(); }
 const std::string& ActiveScene(Engine& engine) { return engine.GetScenes().ActiveSceneName(); }
 
 TEST(HubFlowTest, TheTransitionUncoversEachNewSceneAndCoversItBeforeTheNextLoads) {

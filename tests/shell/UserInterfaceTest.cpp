@@ -18,15 +18,13 @@
 namespace leapling {
 namespace {
 
+using test::GroupShown;
+using test::Hub;
 using test::MakeGameEngine;
 using test::PressKey;
 using test::RunFrames;
+using test::Shown;
 using test::StartScene;
-
-using test::Hub;
-
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
-bool GroupShown(const Ref<Text>& label) { return label->GetTransform().Parent()->Owner().IsActiveSelf(); }
 
 TEST(UserInterfaceTest, FormatsTimesAsMinutesSecondsAndSixtieths) {
     const std::pair<float, const char*> cases[] = {

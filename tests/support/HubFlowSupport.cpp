@@ -3,10 +3,12 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputNames.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/UserInterface.h"
 
 #include <cmath>
@@ -48,6 +50,10 @@ void PressKey(Engine& engine, const char* keyName) {
     engine.GetInput().Feed(InputEvent::Key(key, false));
     engine.RunFrame(kFrame);
 }
+
+bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
+
+bool GroupShown(const Ref<Text>& label) { return label->GetTransform().Parent()->Owner().IsActiveSelf(); }
 
 float TransitionCover() { return Hub().transitionAnimator->GetObject().GetComponent<Image>()->color.a; }
 

@@ -4,12 +4,15 @@
 // minimal scenes in assets/scenes and level fixtures under catalogue names in tests/fixtures/graph.
 
 #include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
 
 #include <string>
 
 namespace leapling {
+class SceneObject;
+class Text;
 class UserInterface;
-}
+}  // namespace leapling
 
 namespace leapling::test {
 
@@ -27,6 +30,11 @@ int RunUntilScene(Engine& engine, const std::string& name, double maxSeconds = 1
 
 // A key pressed in one frame and released in the next.
 void PressKey(Engine& engine, const char* keyName);
+
+// An interface object shown by its own flag (its parents aside).
+bool Shown(const Ref<SceneObject>& object);
+// The group of a label (its parent, holding the label and its icon) shown.
+bool GroupShown(const Ref<Text>& label);
 
 // How much of the screen the transition picture covers now (its alpha).
 float TransitionCover();
