@@ -34,9 +34,8 @@ using test::Hub;
 using test::MakeGameEngine;
 using test::PressKey;
 using test::RunFrames;
+using test::Shown;
 using test::StartScene;
-
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
 
 void ConnectPad(Engine& engine) { engine.GetInput().Feed(InputEvent::PadConnected(0, "Test Pad")); }
 

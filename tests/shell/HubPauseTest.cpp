@@ -20,9 +20,8 @@ using test::PressKey;
 using test::RunFrames;
 using test::RunSeconds;
 using test::RunUntilScene;
+using test::Shown;
 using test::StartScene;
-
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
 
 void PressPad(Engine& engine, int button) {
     engine.GetInput().Feed(InputEvent::PadConnected(0, "Test Pad"));
