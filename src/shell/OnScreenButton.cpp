@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "shell/ScreenPlacement.h"
 
 namespace leapling {
 
@@ -13,13 +12,9 @@ void OnScreenButton::Reflect(TypeBuilder<OnScreenButton>& type) {
 }
 
 void OnScreenButton::OnFrame() {
-    const RectTransform* rect = GetObject().GetComponent<RectTransform>();
-    if (rect == nullptr) return;
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
-    const RectTransform::Rect area = rect->ScreenRect();
-    const Vector2 screen = engine.GetUi().ScreenSize();
-    auto inside = [&](Vector2 fraction) { return area.Contains({fraction.x * screen.x, fraction.y * screen.y}); };
+    auto inside = [&](Vector2 fraction) { return ScreenPlacement::Covers(engine, GetObject(), fraction); };
     bool held = input.MouseButtonHeld(0) && inside(input.MousePosition());
     for (const Touch& touch : input.Touches()) {
         if (touch.phase != TouchPhase::Ended && inside(touch.position)) held = true;

@@ -32,6 +32,13 @@ Vector2 LatestPointer(Engine& engine) {
     return {fraction.x * screen.x, fraction.y * screen.y};
 }
 
+bool Covers(Engine& engine, const SceneObject& object, Vector2 fraction) {
+    const RectTransform* rect = object.GetComponent<RectTransform>();
+    if (rect == nullptr) return false;
+    const Vector2 screen = engine.GetUi().ScreenSize();
+    return rect->ScreenRect().Contains({fraction.x * screen.x, fraction.y * screen.y});
+}
+
 Vector2 ToScreenFraction(Engine& engine, Vector2 screenPoint) {
     const Vector2 screen = engine.GetUi().ScreenSize();
     if (screen.x <= 0.0f || screen.y <= 0.0f) return {};

@@ -17,6 +17,8 @@ Vector2 PointOf(const SceneObject& object);
 void MoveTo(SceneObject& object, Vector2 screenPoint);
 // The most recent touch (the last in the list of fingers), or the mouse when no finger is down.
 Vector2 LatestPointer(Engine& engine);
+// Whether the object's rectangle covers a point given as a fraction of the screen (a touch, the mouse).
+bool Covers(Engine& engine, const SceneObject& object, Vector2 fraction);
 // A screen point as a fraction of the screen, the unit of the on-screen stick.
 Vector2 ToScreenFraction(Engine& engine, Vector2 screenPoint);
 

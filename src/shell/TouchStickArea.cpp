@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/UiSystem.h"
+#include "shell/ScreenPlacement.h"
 
 namespace leapling {
 
@@ -15,15 +14,11 @@ void TouchStickArea::Reflect(TypeBuilder<TouchStickArea>& type) {
 }
 
 void TouchStickArea::OnFrame() {
-    const RectTransform* rect = GetObject().GetComponent<RectTransform>();
-    if (rect == nullptr) return;
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
-    const RectTransform::Rect area = rect->ScreenRect();
-    const Vector2 screen = engine.GetUi().ScreenSize();
     for (const Touch& touch : input.Touches()) {
         if (finger_ < 0 && touch.phase == TouchPhase::Began &&
-            area.Contains({touch.position.x * screen.x, touch.position.y * screen.y})) {
+            ScreenPlacement::Covers(engine, GetObject(), touch.position)) {
             finger_ = static_cast<int>(touch.finger);
             RunUiActions(onTouchBegin);
         }
