@@ -1,7 +1,9 @@
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -96,6 +98,20 @@ TEST(HubPauseTest, APauseKeyDuringTheClosingAnimationClosesAgainInsteadOfReopeni
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
     RunSeconds(*engine, 0.3);
     EXPECT_FALSE(Shown(Hub().pauseMenu));
+}
+
+TEST(HubPauseTest, ThePauseMenusMapButtonLeavesTheLevelAndARun) {
+    auto engine = MakeGameEngine();
+    StartScene(*engine, "shell/Level1");
+    UserInterface& hub = Hub();
+    hub.speedrun = true;
+    PressKey(*engine, "Escape");
+    SceneObject& mapButton = hub.pauseMenu->GetTransform().Find("Panel/MapButton")->Owner();
+    mapButton.GetComponent<Button>()->Click();
+    EXPECT_FALSE(hub.speedrun);
+    ASSERT_GT(RunUntilScene(*engine, "Map", 1.0), 0);
+    EXPECT_FALSE(Shown(hub.pauseMenu));
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
 }
 
 TEST(HubPauseTest, NoPauseOutsideLevelsDuringFadesOrAfterTheGoal) {
