@@ -23,6 +23,7 @@
 #include "shell/FinalScene.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/GUIMenuEventHandler.h"
+#include "shell/MenuFocus.h"
 #include "shell/OnScreenButton.h"
 #include "shell/SceneSetupCaller.h"
 #include "shell/TouchStickArea.h"
@@ -47,6 +48,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<Translation>("Translation");
     types.Register<OnScreenButton>("OnScreenButton");
     types.Register<TouchStickArea>("TouchStickArea");
+    types.Register<MenuFocus>("MenuFocus");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");

@@ -267,6 +267,9 @@ TEST(HubDevicesTest, TheSettingsMenuSpeaksTheSystemLanguage) {
         RunFrames(*engine, 1);
         SceneObject& menu = Hub().targetFramerateText->GetTransform().Parent()->Owner();
         ASSERT_TRUE(menu.IsActiveInHierarchy());
+        Selectable* focused = engine->GetUi().Selected();
+        EXPECT_TRUE(focused != nullptr && focused->GetTransform().Parent() == &menu.GetTransform())
+            << "the focus moves into the menu";
         int checked = 0;
         for (const Text* label : menu.GetComponentsInChildren<Text>()) {
             const auto* translation = label->GetObject().GetComponent<Translation>();
