@@ -114,6 +114,19 @@ TEST(HubPauseTest, ThePauseMenusMapButtonLeavesTheLevelAndARun) {
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
 }
 
+TEST(HubPauseTest, EscapeClosesTheSettingsOpenedFromThePauseMenuTogetherWithIt) {
+    auto engine = MakeGameEngine();
+    StartScene(*engine, "shell/Level1");
+    UserInterface& hub = Hub();
+    PressKey(*engine, "Escape");
+    hub.pauseMenu->GetTransform().Find("Panel/SettingsButton")->Owner().GetComponent<Button>()->Click();
+    SceneObject& settings = hub.targetFramerateText->GetTransform().Parent()->Parent()->Owner();
+    ASSERT_TRUE(settings.IsActiveSelf());
+    PressKey(*engine, "Escape");
+    EXPECT_FALSE(settings.IsActiveSelf());
+    EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
+}
+
 TEST(HubPauseTest, NoPauseOutsideLevelsDuringFadesOrAfterTheGoal) {
     for (const char* scene : {"shell/Map", "shell/MainMenu", "shell/FinalScene"}) {
         SCOPED_TRACE(scene);
