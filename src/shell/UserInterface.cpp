@@ -76,6 +76,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("vibrationOffIcon", &UserInterface::vibrationOffIcon)
         .Field("soundImages", &UserInterface::soundImages)
         .Field("vibrationImages", &UserInterface::vibrationImages)
+        .Field("pipelineAssets", &UserInterface::pipelineAssets)
         .Field("autoAdjustGraphics", &UserInterface::autoAdjustGraphics)
         .Field("speedrun", &UserInterface::speedrun)
         .State("cameraAnimator", &UserInterface::cameraAnimator)
@@ -121,28 +122,28 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("UpdateRecord", &UserInterface::UpdateRecord)
         .Method("UpdateCoinRecord", &UserInterface::UpdateCoinRecord)
         .Method("FinishSpeedrun", &UserInterface::FinishSpeedrun)
-        .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun);
+        .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun)
+        .Method("SwitchPause", &UserInterface::SwitchPause)
+        .Method("StartSpeedrun", &UserInterface::StartSpeedrun)
+        .Method("PauseSpeedrun", &UserInterface::PauseSpeedrun)
+        .Method("ResumeSpeedrun", &UserInterface::ResumeSpeedrun)
+        .Method("CancelSpeedrun", &UserInterface::CancelSpeedrun)
+        .Method("SwitchSound", &UserInterface::SwitchSound)
+        .Method("SwitchVibration", &UserInterface::SwitchVibration)
+        .Method("SetLightResolution", &UserInterface::SetLightResolution)
+        .Method("SetTargetFramerate", &UserInterface::SetTargetFramerate)
+        .Method("SetAutoAdjustGraphics", &UserInterface::SetAutoAdjustGraphics)
+        .Method("ResetDefaultSettings", &UserInterface::ResetDefaultSettings)
+        .Method("ShowCursor", &UserInterface::ShowCursor)
+        .Method("HideCursor", &UserInterface::HideCursor)
+        .Method("EnableJoystick", &UserInterface::EnableJoystick)
+        .Method("DisableJoystick", &UserInterface::DisableJoystick)
+        .Method("RefreshTopRightUI", &UserInterface::RefreshTopRightUI);
 }
 
 void UserInterface::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;
-    PreferenceStore& prefs = GetEngine().GetPrefs();
-    if (prefs.GetInt(SavedState::kSoundOff) == 1) {
-        ShowIcon(soundImages, soundOffIcon);
-        GetEngine().GetAudio().SetMasterVolume(0.0f);
-    }
-    if (prefs.GetInt(SavedState::kVibrationOff) == 1) {
-        ShowIcon(vibrationImages, vibrationOffIcon);
-        vibration = false;
-    }
-    // Widgets are set as a player would set them, so their check marks and fills follow.
-    if (particlesToggle) {
-        particlesToggle->SetIsOn(prefs.GetInt(SavedState::kParticlesOff) == 0);
-        particles = particlesToggle->isOn;
-    }
-    if (cameraZoomSlider) cameraZoomSlider->SetValue(prefs.GetFloat(SavedState::kCameraZoom));
-    // The light resolution, frame rate, automatic graphics and first-start defaults are applied here once the
-    // settings menu's operations exist.
+    ApplySavedSettings();
 }
 
 void UserInterface::OnStart() { SceneSetup(); }
@@ -231,7 +232,7 @@ void UserInterface::OnFrame() {
     if (countingTime) currentTime += engine.GetTime().DeltaTime();
     SetText(timeText, FormatValueToTime(currentTime));
 
-    // The pause keys open and close the pause menu once pausing exists.
+    ReadPauseKeys();
 
     Input& input = engine.GetInput();
     if (currentSceneName == SceneNames::MainMenu && !pressedStart && mainMenu && !mainMenu->IsActiveSelf() &&

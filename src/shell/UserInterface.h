@@ -74,6 +74,8 @@ public:
     Sprite vibrationOffIcon;
     std::vector<Ref<Image>> soundImages;
     std::vector<Ref<Image>> vibrationImages;
+    // The render quality presets by name, from the least to the most demanding; the light resolution picks one.
+    std::vector<std::string> pipelineAssets;
 
     bool autoAdjustGraphics = true;
     bool speedrun = false;
@@ -140,12 +142,36 @@ public:
     void FinishSpeedrun();
     void SaveSpeedrun();
 
+    // Pause and speedrun mode.
+    void SwitchPause();
+    void StartSpeedrun();
+    void PauseSpeedrun();
+    void ResumeSpeedrun();
+    // Leaves speedrun mode and clears the clock; nothing happens outside speedrun mode.
+    void CancelSpeedrun();
+
+    // Settings: each applies at once and is stored.
+    void SwitchSound();
+    void SwitchVibration();
     void SetParticles(bool on);
     void SetCameraZoom(float value);
+    void SetLightResolution(float value);
+    // The frame-rate slider's maximum means: synchronise with the display.
+    void SetTargetFramerate(float value);
+    void SetAutoAdjustGraphics(bool on);
+    // The first-start settings, which depend on the kind of device.
+    void ResetDefaultSettings();
     // Every vibration the game asks for: nothing while vibration is switched off.
     void Vibrate(int ms);
-    // Gives the keyboard and gamepad focus to the widget on `object` (none for null).
+    // Input devices: focus (never on a touch screen without a gamepad), the pointer (kept on the world map), the
+    // floating touch stick and the top right group. SelectGameObject gives the keyboard and gamepad focus to the
+    // widget on `object` (none for null).
     void SelectGameObject(SceneObject* object);
+    void ShowCursor();
+    void HideCursor();
+    void EnableJoystick();
+    void DisableJoystick();
+    void RefreshTopRightUI();
 
 private:
     // The catalogue row of `currentSceneName`.
@@ -155,8 +181,13 @@ private:
     void ShowCoinCount();
     // "x12": deaths in this visit.
     void ShowDeathCount();
-    void ShowCursor();
-    void HideCursor();
+    bool GamepadConnected();
+    // Escape and the gamepad's start button open and close the pause menu, its east button only closes it.
+    void ReadPauseKeys();
+    // Start-up: the stored settings again, and the defaults on the very first start.
+    void ApplySavedSettings();
+    // Every few seconds of game time, one frame's rate against the display's refresh moves the light resolution.
+    Routine AutoAdjustGraphics();
     // Asks the music player for a track (none in bare test scenes).
     void PlayMusic(const std::string& songName);
     bool FadeOutRefused() const;
@@ -164,6 +195,8 @@ private:
     Routine ActivateFinishLevelMenu();
     // Switches on the menu row and shows the medal of that index.
     void RevealMedal(size_t index);
+
+    RoutineHandle autoAdjustRoutine_;
 };
 
 }  // namespace leapling

@@ -121,6 +121,8 @@ TEST(SkinManagerTest, FootstepsSoundAndVibrateOnTheRunningAnimationsMarkedFrames
         SCOPED_TRACE(vibrationOn ? "vibration on" : "vibration off");
         auto engine = test::MakeGameEngine();
         engine->GetPrefs().SetString("skinName", "Skin0");
+        // Not a first start, which would put the default settings over the stored ones.
+        engine->GetPrefs().SetInt("PlayedBefore", 1);
         engine->GetPrefs().SetInt("VibrationOff", vibrationOn ? 0 : 1);
         test::StartScene(*engine, "player/RunToWall");
         RunSeconds(*engine, 1.0);  // landed and standing

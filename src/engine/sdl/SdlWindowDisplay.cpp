@@ -21,6 +21,7 @@ SdlWindowDisplay::SdlWindowDisplay(Engine& engine, SDL_Window* window, SDL_Rende
     renderer_.SetOverlay([this](RenderDevice& device) { overlay_.Draw(device, engine_.GetStats()); });
     frameStart_ = SDL_GetPerformanceCounter();
     due_ = std::chrono::steady_clock::now();
+    vsyncApplied_ = vsyncActive_ = RendererSyncs();
     ApplySettings();
 }
 
@@ -54,16 +55,29 @@ void SdlWindowDisplay::ApplySettings() {
             engine_.Log(std::string("vertical sync cannot be changed: ") + SDL_GetError());
         }
         vsyncApplied_ = graphics.VSync();
+        vsyncActive_ = RendererSyncs();
     }
+}
+
+bool SdlWindowDisplay::RendererSyncs() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int SdlWindowDisplay::FrameLimit() const {
+    const GraphicsSettings& graphics = engine_.GetGraphics();
+    if (!graphics.VSync()) return graphics.TargetFrameRate();
+    if (vsyncActive_) return 0;
+    // Vertical sync asked for on a renderer that cannot wait for the display (the software renderer): the
+    // display's pace is kept by waiting here, so the game does not spin.
+    return graphics.RefreshRate() > 0 ? graphics.RefreshRate() : kFallbackRefreshRate;
 }
 
 void SdlWindowDisplay::PaceFrame() {
     using Clock = std::chrono::steady_clock;
     ApplySettings();
-    const GraphicsSettings& graphics = engine_.GetGraphics();
-    if (!graphics.VSync() && graphics.TargetFrameRate() > 0) {
-        const auto period = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(1.0 / graphics.TargetFrameRate()));
+    if (const int limit = FrameLimit(); limit > 0) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / limit));
         // Each frame is due one period after the last one was due, so a late wake-up never makes the pace drift;
         // after a stall of more than a period the count starts again from now instead of rushing to catch up.
         // The system's timers wake a thread within a fraction of a millisecond, so nothing spins.

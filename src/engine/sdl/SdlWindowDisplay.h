@@ -34,6 +34,12 @@ public:
 
 private:
     void ApplySettings();
+    // Whether presenting waits for the display's refresh now.
+    bool RendererSyncs() const;
+    // Frames per second to hold by waiting; 0 when presenting already keeps the pace or nothing limits.
+    int FrameLimit() const;
+
+    static constexpr int kFallbackRefreshRate = 60;
 
     Engine& engine_;
     SDL_Window* window_;
@@ -41,7 +47,9 @@ private:
     SdlRenderDevice device_;
     Renderer renderer_;
     StatsOverlay overlay_;
+    // What the settings last asked for, and whether the renderer does it.
     bool vsyncApplied_ = true;
+    bool vsyncActive_ = true;
     uint64_t frameStart_ = 0;
     // When the next frame is due while the frame rate is limited.
     std::chrono::steady_clock::time_point due_;
