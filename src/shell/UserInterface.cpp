@@ -144,6 +144,12 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
 void UserInterface::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;
     ApplySavedSettings();
+    // The interface keeps the title art hidden so that a development scene started first is not covered; a game
+    // that starts on the title screen shows it, waiting for a key.
+    if (GetEngine().GetScenes().ActiveSceneName() == SceneNames::MainMenu) {
+        SetShown(mainMenuBG, true);
+        SetShown(mainMenuTexts, true);
+    }
 }
 
 void UserInterface::OnStart() { SceneSetup(); }

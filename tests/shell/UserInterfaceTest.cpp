@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace leapling {
 namespace {
 
@@ -211,6 +213,16 @@ TEST(UserInterfaceTest, TimerRunsOnScaledTimeAndTheLabelFollowsEveryFrame) {
     hub.SetTimeScale(0.0f);
     RunFrames(*engine, 30);
     EXPECT_NEAR(hub.currentTime, 1.5f, 1e-4f);
+}
+
+TEST(UserInterfaceTest, OnlyAGameStartingOnTheTitleScreenShowsTheTitleArt) {
+    for (const auto& [scene, shown] : {std::pair{"shell/MainMenu", true}, std::pair{"graph/Level1", false}}) {
+        SCOPED_TRACE(scene);
+        auto engine = MakeGameEngine();
+        StartScene(*engine, scene);
+        EXPECT_EQ(Shown(Hub().mainMenuBG), shown);
+        EXPECT_EQ(Shown(Hub().mainMenuTexts), shown);
+    }
 }
 
 TEST(UserInterfaceTest, TitleScreenOpensTheMenuOnTheFirstKeyOnly) {
