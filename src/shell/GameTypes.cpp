@@ -4,13 +4,21 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/BlinkSpriteRenderer.h"
+#include "elements/Bullet.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
+#include "elements/ReactToTeleportPad.h"
 #include "elements/ReactToWater.h"
+#include "elements/Shooting.h"
+#include "elements/SimpleRotation.h"
+#include "elements/StartAnimatorWithRandomDelay.h"
+#include "elements/TeleportPad.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "player/Dash.h"
 #include "player/PlayerMovement.h"
 #include "shell/SceneSetupCaller.h"
 #include "shell/UserInterface.h"
@@ -31,6 +39,14 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<Fan>("Fan");
     types.Register<ReactToFan>("ReactToFan");
     types.Register<ReactToWater>("ReactToWater");
+    types.Register<Dash>("Dash");
+    types.Register<TeleportPad>("TeleportPad");
+    types.Register<ReactToTeleportPad>("ReactToTeleportPad");
+    types.Register<Shooting>("Shooting");
+    types.Register<Bullet>("Bullet");
+    types.Register<BlinkSpriteRenderer>("BlinkSpriteRenderer");
+    types.Register<SimpleRotation>("SimpleRotation");
+    types.Register<StartAnimatorWithRandomDelay>("StartAnimatorWithRandomDelay");
 }
 
 GameHooks MakeGameHooks() {

@@ -4,6 +4,7 @@
 // jumper pads, fans, water volumes, jump orbs and plain crates built in code, and a sound player and effect
 // spawner that know the names the elements use.
 
+#include "audio/ParticleManager.h"
 #include "player/PlayerTestScene.h"
 
 #include <string>
@@ -33,8 +34,9 @@ public:
     // An orb named "JumpOrb" with its sprite, trigger, the shipped state machine and its particles and light
     // children.
     JumpOrb& AddOrb(Vector2 position);
-    // A sound player that knows `sounds` and an effect spawner that knows "JumpOrb".
-    void AddSoundsAndEffects(const std::vector<std::string>& sounds);
+    // A sound player that knows `sounds` and an effect spawner that knows `effects` ("JumpOrb" unless told).
+    void AddSoundsAndEffects(const std::vector<std::string>& sounds,
+                             const std::vector<Particle>& effects = {{"JumpOrb", "effects/JumpOrb"}});
 };
 
 // The physics step in seconds: a force F for one step changes the velocity of a body of mass 1 by F * kStep.
