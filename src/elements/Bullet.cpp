@@ -32,8 +32,9 @@ void Bullet::OnStart() {
 void Bullet::OnContactBegin(const Contact& contact) {
     // Several contacts may begin in one step; the first one bursts the bullet.
     if (GetObject().IsDestroyed()) return;
-    if (!explodeParticles.empty() && ParticleManager::instance && contact.pointCount > 0) {
-        const Vector2 hit = contact.points[0];
+    if (!explodeParticles.empty() && ParticleManager::instance) {
+        const Vector3 position = GetTransform().Position();
+        const Vector2 hit = contact.pointCount > 0 ? contact.points[0] : Vector2{position.x, position.y};
         ParticleManager::instance->InstantiateParticles(explodeParticles, {hit.x, hit.y, 0.0f},
                                                         GetTransform().Rotation());
     }

@@ -23,6 +23,15 @@ TeleportPad& AddPad(ElementTestScene& scene, const std::string& prefab, Vector2 
     return *pad.GetComponent<TeleportPad>();
 }
 
+// Pad A at the origin and pad B 20 to its right, each sending to the other; returns A.
+TeleportPad& AddPair(ElementTestScene& scene) {
+    TeleportPad& a = AddPad(scene, "elements/TeleportA", {0.0f, 0.0f});
+    TeleportPad& b = AddPad(scene, "elements/TeleportB", {20.0f, 0.0f});
+    a.destination = &b;
+    b.destination = &a;
+    return a;
+}
+
 Vector3 HoldingPoint(const TeleportPad& pad) { return pad.playerPosition->GetTransform().Position(); }
 
 struct Traveller {
@@ -100,10 +109,7 @@ TEST(TeleportPadTest, AChainSendsOnOnlyAfterTheCooldownAndAFreshEntry) {
 
 TEST(TeleportPadTest, AFloatStopsTheFallArrivesOnceWithinATenthAndRestoresGravity) {
     ElementTestScene scene;
-    TeleportPad& a = AddPad(scene, "elements/TeleportA", {0.0f, 0.0f});
-    TeleportPad& b = AddPad(scene, "elements/TeleportB", {20.0f, 0.0f});
-    a.destination = &b;
-    b.destination = &a;
+    TeleportPad& a = AddPair(scene);
     Traveller crate = AddTraveller(scene, {0.0f, 1.6f}, 2.0f);
     crate.body.SetVelocity({0.5f, -12.0f});
 
@@ -122,7 +128,7 @@ TEST(TeleportPadTest, AFloatStopsTheFallArrivesOnceWithinATenthAndRestoresGravit
     const float shortBy = (lastFloat - HoldingPoint(a)).Length();
     EXPECT_GE(shortBy, 0.1f) << "the step before arriving";
     // Drifting on at its own 0.5 units per second from there.
-    EXPECT_NEAR(crate.Position().x, HoldingPoint(b).x, 0.5f * test::kStep + 1e-4f);
+    EXPECT_NEAR(crate.Position().x, HoldingPoint(*a.destination).x, 0.5f * test::kStep + 1e-4f);
     EXPECT_EQ(crate.body.gravityScale, 2.0f);
     EXPECT_EQ(crate.State("defaultGravityScale").get<float>(), 2.0f);
     scene.RunFrames(100);
@@ -131,10 +137,7 @@ TEST(TeleportPadTest, AFloatStopsTheFallArrivesOnceWithinATenthAndRestoresGravit
 
 TEST(TeleportPadTest, LeavingThePadBeforeArrivingCancelsTheFloatWithoutACooldown) {
     ElementTestScene scene;
-    TeleportPad& a = AddPad(scene, "elements/TeleportA", {0.0f, 0.0f});
-    TeleportPad& b = AddPad(scene, "elements/TeleportB", {20.0f, 0.0f});
-    a.destination = &b;
-    b.destination = &a;
+    AddPair(scene);
     Traveller crate = AddTraveller(scene, {-0.7f, 0.0f}, 1.0f);
     crate.reaction.floatTime = 5.0f;  // far too slow to arrive before the crate is through
     crate.body.SetVelocity({6.0f, 0.0f});
