@@ -48,8 +48,9 @@ void ReactToTeleportPad::OnOverlapBegin(Collider2D& other) {
 
 void ReactToTeleportPad::OnPhysicsStep() {
     if (!teleporting_) return;
-    // A pad destroyed under a floating body never says the body left it.
-    if (!currentPad_) {
+    // A pad destroyed under a floating body never says the body left it; one whose destination is gone leads
+    // nowhere.
+    if (!currentPad_ || !currentPad_->IsLinked()) {
         LeavePad();
         return;
     }

@@ -17,4 +17,6 @@ void TeleportPad::OnStart() {
     }
 }
 
+bool TeleportPad::IsLinked() const { return playerPosition && destination && destination->playerPosition; }
+
 }  // namespace leapling

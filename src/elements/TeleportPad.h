@@ -19,6 +19,9 @@ public:
     static void Reflect(TypeBuilder<TeleportPad>& type);
 
     void OnStart() override;
+
+    // Both holding points are there: this pad's and its destination's (either pad may be destroyed in play).
+    bool IsLinked() const;
 };
 
 }  // namespace leapling

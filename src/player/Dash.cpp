@@ -1,6 +1,7 @@
 #include "player/Dash.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -43,7 +44,9 @@ void Dash::OnStart() {
             break;
         }
     }
-    if (!sr_) RequireComponent<SpriteRenderer>("an active SpriteRenderer on it or under it");
+    if (!sr_) {
+        throw ContentError("", GetObject().Name(), "Dash", "needs an active SpriteRenderer on it or under it");
+    }
 }
 
 void Dash::OnFrame() {
