@@ -127,5 +127,25 @@ TEST(DashTest, AfterImagesCopyThePictureAndVanishOneAndAHalfSecondsAfterTheyAppe
     EXPECT_TRUE(AfterImages(scene).empty());
 }
 
+TEST(DashTest, ATrailIntervalOfNoneLeavesOneAfterImagePerFrame) {
+    PlayerTestScene scene;
+    DashingPlayer player = AddDashingPlayer(scene, {0.0f, 0.0f});
+    player.dash.trailInterval = 0.0f;
+    player.dash.dashTime = 0.2f;
+    scene.RunFrames(1);
+
+    player.dash.UseDash();
+    const int frames = FramesFor(0.2f);
+    for (int frame = 1; frame < frames; ++frame) {
+        scene.RunFrames(1);
+        EXPECT_EQ(AfterImages(scene).size(), static_cast<size_t>(frame + 1)) << "frame " << frame;
+    }
+    // The dash's end comes before the trail's next image in the frame its time runs out.
+    scene.RunFrames(1);
+    EXPECT_FALSE(player.dash.dashing);
+    scene.RunFrames(5);
+    EXPECT_EQ(AfterImages(scene).size(), static_cast<size_t>(frames));
+}
+
 }  // namespace
 }  // namespace leapling
