@@ -53,11 +53,16 @@ void Shooting::OnFrame() {
 }
 
 void Shooting::Shoot() {
+    // The start checked the muzzles; one destroyed since has no place to fire from.
+    if (currentPosition < 0 || currentPosition >= static_cast<int>(shotPositions.size())) return;
+    const Ref<SceneObject>& next = shotPositions[static_cast<size_t>(currentPosition)];
+    if (!next) return;
+    const Transform& muzzle = next->GetTransform();
+
     Engine& engine = GetEngine();
     if (!soundName.empty() && AudioManager::instance) {
         AudioManager::instance->PlaySound(soundName, GetTransform().Position());
     }
-    const Transform& muzzle = shotPositions[static_cast<size_t>(currentPosition)]->GetTransform();
     if (!particleName.empty()) ParticleManager::SpawnAt(particleName, muzzle);
     engine.Instantiate(engine.GetContent().GetPrefab(bulletPrefab), muzzle.Position(), muzzle.Rotation());
     // The muzzles fire in turn and the cycle repeats.
