@@ -8,6 +8,8 @@ namespace leapling::SceneNames {
 inline constexpr std::string_view MainMenu = "MainMenu";
 inline constexpr std::string_view SkinSelection = "SkinSelection";
 inline constexpr std::string_view Map = "Map";
+// The first level of the speedrun.
+inline constexpr std::string_view Level1 = "Level1";
 inline constexpr std::string_view BossStage = "BossStage";
 inline constexpr std::string_view FinalScene = "FinalScene";
 

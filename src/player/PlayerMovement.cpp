@@ -122,7 +122,7 @@ void PlayerMovement::OnFrame() {
     wasGrounded_ = isGrounded_;
     customHorizontalForce =
         Lerp(customHorizontalForce, 0.0f, horizontalForceDecreaseSpeed * GetEngine().GetTime().DeltaTime());
-    // Stomps on what lies underfoot come last.
+    StompGroundObjects();
 }
 
 void PlayerMovement::OnPhysicsStep() {
@@ -133,7 +133,8 @@ void PlayerMovement::OnPhysicsStep() {
     }
     TryGroundJump();
     UpdateDragAndWallJump();
-    // The stomp bounce and cracking blocks underfoot come here, in that order.
+    ApplyStompBounce();
+    CrackBlocksUnderfoot();
 
     if (customHorizontalForce != 0.0f) {
         const Vector2 velocity = rb_->Velocity();

@@ -15,6 +15,7 @@ namespace leapling {
 
 class Animator;
 class Collider2D;
+class JumpOrb;
 class ReactToJumper;
 class ReactToWater;
 class Rigidbody2D;
@@ -68,6 +69,7 @@ public:
     void OnFrame() override;
     void OnPhysicsStep() override;
     void OnLateFrame() override;
+    void OnContactBegin(const Contact& contact) override;
     void OnOverlapBegin(Collider2D& other) override;
     void OnOverlapEnd(Collider2D& other) override;
 
@@ -80,6 +82,12 @@ public:
     bool IsGrounded() const;
     bool HitLeftWall();
     bool HitRightWall();
+
+    // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
+    // level and the hub fades out to a retry; either way the dying state ends after respawnTime.
+    Routine Respawn();
+    // No death for `time` seconds of game time. Instances do not stack: the first to end clears `immortal`.
+    Routine BeTemporarilyImmortal(float time);
 
 private:
     // The player's own body, collider, sprites and state machines, gathered once at start-up.
@@ -127,6 +135,19 @@ private:
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
+
+    // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.
+    void StompGroundObjects();
+    void StompEnemy(SceneObject& enemy);
+    void StompBoss(SceneObject& boss);
+    void ApplyStompBounce();
+    void CrackBlocksUnderfoot();
+    // Overlaps that do something on their own: the goal and a jump orb.
+    void ReachGoal(SceneObject& goal);
+    void BoostOffOrb(JumpOrb& orb);
+    // The level is won: no more running, the body stops sideways and keeps only its fall.
+    void StopForGood();
+    void Die();
 
     // The timed routines: a cooldown holds its flag false for a while; a reset drops a request once stale.
     Routine DelayJump();

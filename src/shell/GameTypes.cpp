@@ -6,11 +6,15 @@
 #include "camera/CameraBehaviour.h"
 #include "elements/BlinkSpriteRenderer.h"
 #include "elements/Bullet.h"
+#include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "elements/MovingPlatform.h"
+#include "elements/ReactToCrackingBlock.h"
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
+#include "elements/ReactToPlatform.h"
 #include "elements/ReactToTeleportPad.h"
 #include "elements/ReactToWater.h"
 #include "elements/Shooting.h"
@@ -20,7 +24,11 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "player/Dash.h"
 #include "player/PlayerMovement.h"
+#include "shell/FinalScene.h"
+#include "shell/FinishLevelMenuItem.h"
+#include "shell/GUIMenuEventHandler.h"
 #include "shell/SceneSetupCaller.h"
+#include "shell/TransitionAnimationEventHandler.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -28,6 +36,10 @@ namespace leapling {
 void RegisterGameTypes(TypeRegistry& types) {
     types.Register<UserInterface>("UserInterface");
     types.Register<SceneSetupCaller>("SceneSetupCaller");
+    types.Register<TransitionAnimationEventHandler>("TransitionAnimationEventHandler");
+    types.Register<FinalScene>("FinalScene");
+    types.Register<GUIMenuEventHandler>("GUIMenuEventHandler");
+    types.Register<FinishLevelMenuItem>("FinishLevelMenuItem");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<CameraBehaviour>("CameraBehaviour");
@@ -47,6 +59,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<BlinkSpriteRenderer>("BlinkSpriteRenderer");
     types.Register<SimpleRotation>("SimpleRotation");
     types.Register<StartAnimatorWithRandomDelay>("StartAnimatorWithRandomDelay");
+    types.Register<MovingPlatform>("MovingPlatform");
+    types.Register<ReactToPlatform>("ReactToPlatform");
+    types.Register<CrackingBlock>("CrackingBlock");
+    types.Register<ReactToCrackingBlock>("ReactToCrackingBlock");
 }
 
 GameHooks MakeGameHooks() {

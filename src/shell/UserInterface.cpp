@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "map/LEVELS_INFO.h"
 #include "map/SceneNames.h"
+#include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
 
@@ -55,6 +56,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("playerIDText", &UserInterface::playerIDText)
         .Field("finishLevelMenu", &UserInterface::finishLevelMenu)
         .Field("finishLevelMenuMedals", &UserInterface::finishLevelMenuMedals)
+        .Field("finishLevelMenuItems", &UserInterface::finishLevelMenuItems)
         .Field("finishLevelMenuMapButton", &UserInterface::finishLevelMenuMapButton)
         .Field("finishLevelMenuTimeText", &UserInterface::finishLevelMenuTimeText)
         .Field("finishLevelMenuCoinsText", &UserInterface::finishLevelMenuCoinsText)
@@ -97,7 +99,24 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("SetTimeScale", &UserInterface::SetTimeScale)
         .Method("ExitGame", &UserInterface::ExitGame)
         .Method("SetParticles", &UserInterface::SetParticles)
-        .Method("SetCameraZoom", &UserInterface::SetCameraZoom);
+        .Method("SetCameraZoom", &UserInterface::SetCameraZoom)
+        .Method("LoadScene", &UserInterface::LoadScene)
+        .Method("LoadNextScene", &UserInterface::LoadNextScene)
+        .Method("LoadPreviousScene", &UserInterface::LoadPreviousScene)
+        .Method("RestartScene", &UserInterface::RestartScene)
+        .Method("RestartSceneFromTransition", &UserInterface::RestartSceneFromTransition)
+        .Method("CallFadeIn", &UserInterface::CallFadeIn)
+        // Controls fade out at once; the delayed fade-out is called from code.
+        .Method("CallFadeOut", static_cast<void (UserInterface::*)()>(&UserInterface::CallFadeOut))
+        .Method("CallDeathFadeOut", &UserInterface::CallDeathFadeOut)
+        .Method("SetNextSceneName", &UserInterface::SetNextSceneName)
+        .Method("SetPreviousSceneName", &UserInterface::SetPreviousSceneName)
+        .Method("SetSelectedMode", &UserInterface::SetSelectedMode)
+        .Method("FinishLevel", &UserInterface::FinishLevel)
+        .Method("UpdateRecord", &UserInterface::UpdateRecord)
+        .Method("UpdateCoinRecord", &UserInterface::UpdateCoinRecord)
+        .Method("FinishSpeedrun", &UserInterface::FinishSpeedrun)
+        .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun);
 }
 
 void UserInterface::OnCreate() {
@@ -166,7 +185,7 @@ void UserInterface::SceneSetup() {
     if (CameraBehaviour::instance) {
         cameraAnimator = CameraBehaviour::instance->GetObject().GetComponentInChildren<Animator>();
     }
-    // The row's music starts here once the music player exists.
+    PlayMusic(row.songName);
     countingTime = gameplay;
     const float record = speedrun ? prefs.GetFloat(SavedState::kSpeedrunRecord)
                                   : prefs.GetFloat(SavedState::RecordKey(currentSceneName));
@@ -185,7 +204,7 @@ void UserInterface::SceneSetup() {
     SetGroupShown(coinText, gameplay && !speedrun && row.totalCoins > 0);
     SetGroupShown(deathCountText, gameplay);
     SetShown(speedrunText, speedrun);
-    // The fade-in starts here once the scene flow exists.
+    CallFadeIn();
     if (speedrun) countingTime = true;
     // The map's level panel is hidden here once the map exists.
     SetShown(pauseButton, gameplay);
@@ -217,6 +236,13 @@ void UserInterface::OnFrame() {
         SetShown(mainMenuTexts, false);
         SelectGameObject(mainMenuFirstButton.Get());
     }
+}
+
+void UserInterface::PlayMusic(const std::string& songName) {
+    // The music player is not part of the game yet: the request is kept in the event log, where the headless
+    // report shows it, and nothing plays.
+    Engine& engine = GetEngine();
+    engine.GetEvents().Record({engine.GetTime().FrameCount(), "musicRequest", songName, {}, {}});
 }
 
 void UserInterface::SetTimeScale(float scale) { GetEngine().GetTime().SetTimeScale(scale); }

@@ -11,6 +11,7 @@
 namespace leapling {
 
 class Animator;
+class FinishLevelMenuItem;
 class Image;
 class LevelInfo;
 class Slider;
@@ -55,6 +56,7 @@ public:
     // The finish-level menu.
     Ref<SceneObject> finishLevelMenu;
     std::vector<Ref<SceneObject>> finishLevelMenuMedals;
+    std::vector<Ref<FinishLevelMenuItem>> finishLevelMenuItems;
     Ref<SceneObject> finishLevelMenuMapButton;
     Ref<Text> finishLevelMenuTimeText;
     Ref<Text> finishLevelMenuCoinsText;
@@ -110,6 +112,33 @@ public:
     void SetTimeScale(float scale);
     void ExitGame();
 
+    // Scene flow: every change of scene goes through the hub, as a rule behind a full-screen fade.
+    void LoadScene(const std::string& sceneName);
+    // Reached through the fade-out's end event: loads the scene that follows the current one.
+    void LoadNextScene();
+    // The back button.
+    void LoadPreviousScene();
+    void RestartScene();
+    // Reached through the death fade-out's end event: the level again, or the map after the last life.
+    void RestartSceneFromTransition();
+    void CallFadeIn();
+    void CallFadeOut();
+    // The fade-out after `delay` seconds of real time, so it comes while the game stands still; several may
+    // be pending at once.
+    void CallFadeOut(float delay);
+    void CallDeathFadeOut();
+    void SetNextSceneName(const std::string& name);
+    void SetPreviousSceneName(const std::string& name);
+    void SetSelectedMode(const std::string& mode);
+    void CallMapCharacterEnterLevel();
+
+    // Level completion: medals, records and the finish-level menu; in speedrun mode, the next level.
+    void FinishLevel();
+    void UpdateRecord();
+    void UpdateCoinRecord();
+    void FinishSpeedrun();
+    void SaveSpeedrun();
+
     void SetParticles(bool on);
     void SetCameraZoom(float value);
     // Every vibration the game asks for: nothing while vibration is switched off.
@@ -126,6 +155,13 @@ private:
     void ShowCursor();
     void HideCursor();
     void SelectGameObject(SceneObject* object);
+    // Asks the music player for a track; until the music player exists the request is recorded as an event.
+    void PlayMusic(const std::string& songName);
+    bool FadeOutRefused() const;
+    Routine DelayedFadeOut(float delay);
+    Routine ActivateFinishLevelMenu();
+    // Switches on the menu row and shows the medal of that index.
+    void RevealMedal(size_t index);
 };
 
 }  // namespace leapling

@@ -1,10 +1,12 @@
 #include "audio/AudioManager.h"
 #include "audio/ParticleManager.h"
 #include "elements/Bullet.h"
+#include "elements/CrackingBlock.h"
 #include "elements/ElementTestScene.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "elements/MovingPlatform.h"
 #include "elements/Shooting.h"
 #include "elements/TeleportPad.h"
 #include "engine/animation/Animator.h"
@@ -136,17 +138,61 @@ TEST_F(ElementPrefabTest, APadsHoldingPointLiesInsideItsOwnVolumeSoAnArrivalLand
     }
 }
 
-TEST_F(ElementPrefabTest, TheSawIsADeadlySolid) {
-    SceneObject& saw = Make("elements/Saw");
-    EXPECT_EQ(saw.Tag(), "Death");
-    ASSERT_NE(saw.GetComponent<Collider2D>(), nullptr);
-    EXPECT_FALSE(saw.GetComponent<Collider2D>()->isTrigger);
-}
-
 TEST_F(ElementPrefabTest, WaterIsATaggedTrigger) {
     SceneObject& water = Make("elements/Water");
     EXPECT_EQ(water.Tag(), "Water");
     EXPECT_TRUE(HasTrigger(water));
+}
+
+TEST_F(ElementPrefabTest, CoinsAreTaggedTriggersAndHazardsTaggedSolids) {
+    SceneObject& coin = Make("elements/Coin");
+    EXPECT_EQ(coin.Tag(), "Coin");
+    EXPECT_TRUE(HasTrigger(coin));
+    for (const char* hazard : {"elements/Spikes", "elements/Saw"}) {
+        SCOPED_TRACE(hazard);
+        SceneObject& object = Make(hazard);
+        EXPECT_EQ(object.Tag(), "Death");
+        ASSERT_NE(object.GetComponent<Collider2D>(), nullptr);
+        EXPECT_FALSE(HasTrigger(object)) << "only solid contacts kill";
+    }
+}
+
+TEST_F(ElementPrefabTest, TheGoalIsTheRelicNamedForThePlayerUnderAHolderWhoseParentFliesOnRealTime) {
+    SceneObject& root = Make("elements/Goal");
+    const auto* flight = root.GetComponent<Animator>();
+    ASSERT_NE(flight, nullptr);
+    EXPECT_TRUE(flight->unscaledTime) << "game time stops at the goal";
+    EXPECT_GE(flight->Controller()->FindParameter("Fly"), 0);
+    SceneObject* goal = nullptr;
+    for (Collider2D* collider : root.GetComponentsInChildren<Collider2D>()) goal = &collider->GetObject();
+    ASSERT_NE(goal, nullptr);
+    EXPECT_EQ(goal->Name(), "SNES");
+    EXPECT_TRUE(HasTrigger(*goal));
+    EXPECT_EQ(goal->GetTransform().Parent()->Parent(), &root.GetTransform());
+}
+
+TEST_F(ElementPrefabTest, APlatformIsAKinematicTaggedBodyWithItsSolidColliderFirstAndARiderVolume) {
+    SceneObject& object = Make("elements/MovingPlatform");
+    EXPECT_EQ(object.Tag(), "MovingPlatform");
+    ASSERT_NE(object.GetComponent<Rigidbody2D>(), nullptr);
+    EXPECT_EQ(object.GetComponent<Rigidbody2D>()->bodyType, BodyType::Kinematic);
+    EXPECT_FALSE(object.GetComponent<Collider2D>()->isTrigger) << "the first collider decides where walls are";
+    EXPECT_TRUE(HasTrigger(object));
+    ASSERT_NE(object.GetComponent<MovingPlatform>(), nullptr);
+    EXPECT_GT(object.GetComponent<MovingPlatform>()->speed, 0.0f);
+}
+
+TEST_F(ElementPrefabTest, ABlockIsATaggedSolidThatCracksAndBuildsOnItsOwnObject) {
+    SceneObject& object = Make("elements/CrackingBlock");
+    EXPECT_EQ(object.Tag(), "CrackingBlock");
+    ASSERT_NE(object.GetComponent<Collider2D>(), nullptr);
+    EXPECT_FALSE(object.GetComponent<Collider2D>()->isTrigger);
+    const Animator* animator = object.GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_GE(animator->Controller()->FindParameter("Crack"), 0);
+    EXPECT_GE(animator->Controller()->FindParameter("Build"), 0);
+    ASSERT_NE(object.GetComponent<CrackingBlock>(), nullptr);
+    EXPECT_GT(object.GetComponent<CrackingBlock>()->respawnTime, 0.0f);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "audio/AudioManager.h"
 #include "audio/ParticleManager.h"
+#include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
+#include "elements/MovingPlatform.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/Transform.h"
@@ -84,6 +86,26 @@ JumpOrb& ElementTestScene::AddOrb(Vector2 position) {
     orb.particles = &world.CreateObject("Particles", &object.GetTransform());
     orb.light = &world.CreateObject("Light", &object.GetTransform());
     return orb;
+}
+
+MovingPlatform& ElementTestScene::AddPlatform(const std::string& name, Vector2 position, float speed) {
+    SceneObject& object = Place(GetEngine(), name, position, 0.0f, "MovingPlatform", "Ground");
+    object.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    object.AddComponent<BoxCollider2D>().size = {3.0f, 0.5f};
+    AddTrigger(object, {2.9f, 0.5f}, {0.0f, 0.5f});
+    auto& platform = object.AddComponent<MovingPlatform>();
+    platform.speed = speed;
+    platform.wallLayerMask = {"Ground"};
+    return platform;
+}
+
+CrackingBlock& ElementTestScene::AddCrackingBlock(const std::string& name, Vector2 position, float respawnTime) {
+    SceneObject& object = Place(GetEngine(), name, position, 0.0f, "CrackingBlock", "Ground");
+    object.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+    object.AddComponent<Animator>().SetController("elements/CrackingBlock");
+    auto& block = object.AddComponent<CrackingBlock>();
+    block.respawnTime = respawnTime;
+    return block;
 }
 
 void ElementTestScene::AddSoundsAndEffects(const std::vector<std::string>& sounds,

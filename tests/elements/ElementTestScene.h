@@ -11,7 +11,9 @@
 #include <vector>
 
 namespace leapling {
+class CrackingBlock;
 class Fan;
+class MovingPlatform;
 class JumpOrb;
 class Rigidbody2D;
 }  // namespace leapling
@@ -34,6 +36,11 @@ public:
     // An orb named "JumpOrb" with its sprite, trigger, the shipped state machine and its particles and light
     // children.
     JumpOrb& AddOrb(Vector2 position);
+    // A kinematic platform tagged "MovingPlatform" on the "Ground" layer: a solid 3 x 0.5 box first, then a
+    // 2.9 x 0.5 rider volume on top of it, and a MovingPlatform with `speed` turning at "Ground".
+    MovingPlatform& AddPlatform(const std::string& name, Vector2 position, float speed);
+    // A static 1 x 1 block tagged "CrackingBlock" on the "Ground" layer with the shipped state machine.
+    CrackingBlock& AddCrackingBlock(const std::string& name, Vector2 position, float respawnTime);
     // A sound player that knows `sounds` and an effect spawner that knows `effects` ("JumpOrb" unless told).
     void AddSoundsAndEffects(const std::vector<std::string>& sounds,
                              const std::vector<Particle>& effects = {{"JumpOrb", "effects/JumpOrb"}});

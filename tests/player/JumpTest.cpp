@@ -20,8 +20,10 @@
 namespace leapling {
 namespace {
 
+using test::Count;
 using test::PlayerSetup;
 using test::PlayerTestScene;
+using test::StateOf;
 
 // The player of these tests is a 1 x 1 box on its pivot at the origin with no gravity unless told, so it stays
 // where a test puts it. A force held for one 0.02 s step changes the velocity of its mass of 1 by force / 50.
@@ -49,19 +51,6 @@ PlayerMovement& AddJumper(PlayerTestScene& scene, const PlayerSetup& setup = {})
     player.wallJumpDrag = kWallJumpDrag;
     player.GetObject().AddComponent<SpriteRenderer>();  // its mirroring tells which way the player faces
     return player;
-}
-
-// A private field of the controller as the runner's report shows it.
-nlohmann::json StateOf(const PlayerMovement& player, const std::string& field) {
-    nlohmann::json value;
-    player.Type().FindField(field)->write(player, value);
-    return value;
-}
-
-int Count(PlayerTestScene& scene, const std::string& type, const std::string& name) {
-    int count = 0;
-    for (const GameEvent& event : scene.Events(type)) count += event.name == name;
-    return count;
 }
 
 std::vector<int64_t> FramesOf(PlayerTestScene& scene, const std::string& sound) {

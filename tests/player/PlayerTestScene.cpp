@@ -9,6 +9,7 @@
 #include "engine/input/InputNames.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/reflect/TypeInfo.h"
 #include "shell/UserInterface.h"
 #include "support/GameTestEngine.h"
 
@@ -83,7 +84,8 @@ void PlayerTestScene::AddServices() {
     SceneObject& sounds = world.CreateObject("AudioManager");
     sounds.SetActive(false);
     auto& audio = sounds.AddComponent<AudioManager>();
-    for (const char* name : {"Collision", "Jump", "WallJump"}) audio.Sounds.emplace_back().Name = name;
+    for (const char* name : {"Collision", "Jump", "WallJump", "Coin", "Death", "Stomp", "JumpOrb"})
+        audio.Sounds.emplace_back().Name = name;
     sounds.SetActive(true);
 
     auto& effects = world.CreateObject("ParticleManager").AddComponent<ParticleManager>();
@@ -117,5 +119,17 @@ void PlayerTestScene::MoveStick(float x) {
 }
 
 std::vector<GameEvent> PlayerTestScene::Events(const std::string& type) { return EventsOfType(*engine_, type); }
+
+nlohmann::json StateOf(const PlayerMovement& player, const std::string& field) {
+    nlohmann::json value;
+    player.Type().FindField(field)->write(player, value);
+    return value;
+}
+
+int Count(PlayerTestScene& scene, const std::string& type, const std::string& name) {
+    int count = 0;
+    for (const GameEvent& event : scene.Events(type)) count += event.name == name;
+    return count;
+}
 
 }  // namespace leapling::test

@@ -7,6 +7,8 @@
 #include "engine/math/Vector2.h"
 #include "player/PlayerMovement.h"
 
+#include <nlohmann/json.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,8 +72,8 @@ public:
     Rigidbody2D& Body(PlayerMovement& player);
     // Records the body's velocity after each of the player's physics steps.
     VelocityProbe& WatchVelocity(PlayerMovement& player);
-    // The hub, a sound player that knows "Collision", "Jump" and "WallJump", and a particle spawner that knows
-    // "JumpDust" (the fixture "Dust") and the two wall-jump effects.
+    // The hub, a sound player that knows "Collision", "Jump", "WallJump", "Coin", "Death", "Stomp" and "JumpOrb",
+    // and a particle spawner that knows "JumpDust" (the fixture "Dust") and the two wall-jump effects.
     void AddServices();
 
     // Frames of exactly one physics step each.
@@ -89,5 +91,11 @@ private:
     std::unique_ptr<Engine> engine_;
     bool padConnected_ = false;
 };
+
+// A private field of the controller as the runner's report shows it.
+nlohmann::json StateOf(const PlayerMovement& player, const std::string& field);
+
+// How many events of one type carry this name.
+int Count(PlayerTestScene& scene, const std::string& type, const std::string& name);
 
 }  // namespace leapling::test

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +40,22 @@ std::string RunHeadlessReport(const HeadlessRun& run) {
 nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
                          const std::vector<std::string>& tracked) {
     return nlohmann::json::parse(RunHeadlessReport({scene, script, frames, tracked, std::nullopt}));
+}
+
+nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem::path& script, int frames,
+                       const std::vector<std::string>& tracked, const std::filesystem::path& prefs) {
+    const std::filesystem::path report = prefs.parent_path() / (scene.stem().string() + "-report.json");
+    std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene " + scene.string() + " --input " +
+        script.string() + " --frames " + std::to_string(frames) + " --prefs " + prefs.string() + " --report " +
+        report.string();
+    for (const std::string& name : tracked) command += " --track " + name;
+    command += " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    std::ifstream in(report);
+    nlohmann::json result = nlohmann::json::parse(in);
+    std::filesystem::remove(report);
+    return result;
 }
 
 }  // namespace leapling

@@ -41,7 +41,12 @@ std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrP
     if (!IsPlainContentName(sceneOrPath)) {
         throw ContentError("scene name '" + std::string(sceneOrPath) + "' is neither a scene name nor a .tmj file");
     }
-    return assetsRoot_ / "scenes" / (std::string(sceneOrPath) + ".tmj");
+    const std::string fileName = std::string(sceneOrPath) + ".tmj";
+    std::error_code error;
+    if (!sceneFolder_.empty() && std::filesystem::is_regular_file(sceneFolder_ / fileName, error)) {
+        return sceneFolder_ / fileName;
+    }
+    return assetsRoot_ / "scenes" / fileName;
 }
 
 std::string ContentLibrary::SceneNameOf(const std::filesystem::path& mapFile) { return mapFile.stem().string(); }

@@ -21,7 +21,9 @@ public:
     ~ContentLibrary();
 
     const std::filesystem::path& AssetsRoot() const { return assetsRoot_; }
-    // "Level1" names assets/scenes/Level1.tmj; anything ending in .tmj is a path to a map file.
+    // "Level1" names Level1.tmj in the active scene's folder when there is one, else assets/scenes/Level1.tmj
+    // (so a scene loaded from elsewhere reloads itself and reaches its neighbours by name); anything ending in
+    // .tmj is a path to a map file.
     std::filesystem::path ResolveScenePath(std::string_view sceneOrPath) const;
     // The scene name of a map file: its file name without the extension.
     static std::string SceneNameOf(const std::filesystem::path& mapFile);

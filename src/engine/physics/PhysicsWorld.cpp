@@ -297,6 +297,25 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
     b.GetMassData(&data);
     data.I *= body.appliedMass_ / data.mass;
     data.mass = body.appliedMass_;
+    // A body whose colliders are all switched off keeps its shapes' inertia, as it keeps its mass: Box2D would
+    // leave it none, and a torque would no longer spin it. Frozen rotation aside, so it is there when unfrozen.
+    if (b.GetFixtureList() != nullptr) {
+        b2MassData shaped{0.0f, b2Vec2_zero, 0.0f};
+        for (const b2Fixture* fixture = b.GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+            b2MassData part;
+            fixture->GetMassData(&part);
+            shaped.mass += part.mass;
+            shaped.center += part.mass * part.center;
+            shaped.I += part.I;
+        }
+        if (shaped.mass > 0.0f) {
+            shaped.center *= 1.0f / shaped.mass;
+            const float aboutCentre = shaped.I - shaped.mass * b2Dot(shaped.center, shaped.center);
+            body.shapedInertia_ = aboutCentre * body.appliedMass_ / shaped.mass;
+        }
+    } else {
+        data.I = body.shapedInertia_;
+    }
     b.SetMassData(&data);
 }
 

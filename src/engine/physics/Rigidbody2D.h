@@ -77,7 +77,8 @@ private:
 
     b2Body* body_ = nullptr;
     Settings applied_;
-    float appliedMass_ = 1.0f;  // the mass in use: the designer's, or 1 when that one is unusable
+    float appliedMass_ = 1.0f;    // the mass in use: the designer's, or 1 when that one is unusable
+    float shapedInertia_ = 0.0f;  // the rotational inertia its shapes last gave it, kept while it has none
     BodyPose pose_;
     Vector3 previousStepPosition_;  // where the step before the last one left it, for drawing in between
     Vector2 velocity_;
