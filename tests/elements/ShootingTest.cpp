@@ -171,6 +171,18 @@ TEST(ShootingTest, ABulletBurstsOnceOnItsFirstSolidContactWithAWallThePlayerOrAn
     }
 }
 
+TEST(ShootingTest, ABulletKillsThePlayerItHits) {
+    ElementTestScene scene;
+    AddTurretServices(scene);
+    AddTurret(scene, {0.0f, 0.0f}).delay = 100.0f;
+    PlayerMovement& player = scene.AddPlayer(test::PlayerSetup().At(5.5f, 0.0f));
+    player.respawnTime = 5.0f;  // dying for the rest of the test
+    scene.RunFrames(60);
+    EXPECT_TRUE(Bullets(scene).empty());
+    EXPECT_TRUE(test::Reported(player, "respawning").get<bool>());
+    EXPECT_FALSE(player.allowedToMove);
+}
+
 TEST(ShootingTest, ABulletThatNeverHitsIsGoneFifteenSecondsAfterItAppears) {
     ElementTestScene scene;
     AddTurretServices(scene);
