@@ -147,5 +147,33 @@ TEST(DashTest, ATrailIntervalOfNoneLeavesOneAfterImagePerFrame) {
     EXPECT_EQ(AfterImages(scene).size(), static_cast<size_t>(frames));
 }
 
+TEST(DashTest, AFallingBodyAgainstAWallIsNotBlockedAndAHazardStillKillsDuringADash) {
+    {
+        SCOPED_TRACE("falling along a wall");
+        PlayerTestScene scene;
+        DashingPlayer player = AddDashingPlayer(scene, {0.0f, 20.0f});
+        player.body.gravityScale = 3.0f;
+        scene.AddBlock("Wall", {0.8f, 10.0f}, {0.2f, 40.0f});  // touching the player's right side
+        scene.RunFrames(1);
+        PressDash(scene);
+        scene.RunFrames(FramesFor(1.0f) - 1);
+        EXPECT_TRUE(player.dash.dashing) << "its speed counts the fall";
+        scene.RunFrames(1);
+        EXPECT_FALSE(player.dash.dashing);
+    }
+    {
+        SCOPED_TRACE("into spikes");
+        PlayerTestScene scene;
+        DashingPlayer player = AddDashingPlayer(scene, {0.0f, 0.0f});
+        player.controller.respawnTime = 5.0f;
+        scene.AddBlock("Spikes", {1.5f, 0.0f}, {1.0f, 1.0f}, "Death");
+        scene.RunFrames(1);
+        PressDash(scene);
+        scene.RunFrames(FramesFor(0.1f));
+        EXPECT_FALSE(player.controller.allowedToMove) << "the contact handlers run with the controller off";
+        EXPECT_TRUE(test::Reported(player.controller, "respawning").get<bool>());
+    }
+}
+
 }  // namespace
 }  // namespace leapling
