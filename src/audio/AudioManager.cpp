@@ -78,7 +78,7 @@ void AudioManager::SetPitch(std::string_view name, float pitch) {
     if (sound != nullptr && sound->Source) sound->Source->pitch = pitch;
 }
 
-void AudioManager::Setvolume(std::string_view name, float volume) {
+void AudioManager::SetVolume(std::string_view name, float volume) {
     Sound* sound = Find(name);
     if (sound != nullptr && sound->Source) sound->Source->volume = volume;
 }

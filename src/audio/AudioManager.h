@@ -55,7 +55,7 @@ public:
     // Plays the sound once on a temporary positional source at `position`.
     void PlaySound(std::string_view name, const Vector3& position);
     void SetPitch(std::string_view name, float pitch);
-    void Setvolume(std::string_view name, float volume);
+    void SetVolume(std::string_view name, float volume);
 
     // Plays a flat sound through the scene's sound player; nothing when there is none (tools, bare test scenes).
     static void Play(std::string_view name);

@@ -6,7 +6,6 @@
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
 #include "engine/animation/Animator.h"
-#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,21 +17,12 @@
 #include "shell/UserInterface.h"
 
 #include <optional>
-#include <stdexcept>
 
 namespace leapling {
 
 namespace {
 
 constexpr int kLandingVibrationMs = 20;
-
-int ResolveMask(const PlayerMovement& player, const std::vector<std::string>& layerNames, const char* field) {
-    try {
-        return player.GetEngine().GetPhysics().LayerMask(layerNames);
-    } catch (const std::invalid_argument& error) {
-        throw ContentError("", player.GetObject().Name(), std::string("PlayerMovement.") + field, error.what());
-    }
-}
 
 }  // namespace
 
@@ -83,8 +73,9 @@ void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& type) {
 
 void PlayerMovement::OnStart() {
     SceneObject& object = GetObject();
-    groundMask_ = ResolveMask(*this, groundLayerMask, "groundLayerMask");
-    wallMask_ = ResolveMask(*this, wallLayerMask, "wallLayerMask");
+    PhysicsWorld& physics = GetEngine().GetPhysics();
+    groundMask_ = physics.LayerMask(*this, groundLayerMask, "PlayerMovement.groundLayerMask");
+    wallMask_ = physics.LayerMask(*this, wallLayerMask, "PlayerMovement.wallLayerMask");
 
     rb_ = &RequireComponent<Rigidbody2D>("Rigidbody2D");
     for (Animator* animator : object.GetComponentsInChildren<Animator>()) animators_.emplace_back(animator);
@@ -190,17 +181,19 @@ void PlayerMovement::UpdateFacing() {
 }
 
 void PlayerMovement::UpdateAnimationParameters() {
-    const float verticalVelocity = rb_->Velocity().y;
     for (const Ref<Animator>& animator : animators_) {
-        if (!animator) continue;
-        animator->SetBool("Walking", inputVector.x != 0.0f);
-        animator->SetBool("Grounded", isGrounded_);
-        animator->SetBool("WallJump", grabWall_);
-        animator->SetBool("Falling", verticalVelocity < 0.0f && !isGrounded_);
-        // Set again in every rising frame until the state machine has reached the jump's first state.
-        if (!isGrounded_ && verticalVelocity > 0.0f && animator->CurrentStateName(0) != "Skin0_JumpStart") {
-            animator->SetTrigger("JumpStart");
-        }
+        if (animator) UpdateAnimator(*animator, inputVector.x != 0.0f, isGrounded_, grabWall_, rb_->Velocity().y);
+    }
+}
+
+void PlayerMovement::UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall,
+                                    float verticalVelocity) {
+    animator.SetBool("Walking", walking);
+    animator.SetBool("Grounded", grounded);
+    animator.SetBool("WallJump", onWall);
+    animator.SetBool("Falling", verticalVelocity < 0.0f && !grounded);
+    if (!grounded && verticalVelocity > 0.0f && animator.CurrentStateName(0) != "Skin0_JumpStart") {
+        animator.SetTrigger("JumpStart");
     }
 }
 

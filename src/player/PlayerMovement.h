@@ -82,6 +82,9 @@ public:
     bool IsGrounded() const;
     bool HitLeftWall();
     bool HitRightWall();
+    // What one of the hero's animators is told every frame: walking, grounded, clinging to a wall, falling, and
+    // "JumpStart" again on every rising frame until the state machine has reached the jump's first state.
+    static void UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall, float verticalVelocity);
 
     // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
     // level and the hub fades out to a retry; either way the dying state ends after respawnTime.

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Sprite.h"
 
 #include <string>
 #include <vector>
@@ -130,7 +130,6 @@ public:
     void SetNextSceneName(const std::string& name);
     void SetPreviousSceneName(const std::string& name);
     void SetSelectedMode(const std::string& mode);
-    void CallMapCharacterEnterLevel();
 
     // Level completion: medals, records and the finish-level menu; in speedrun mode, the next level.
     void FinishLevel();

@@ -8,14 +8,15 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/content/SceneManager.h"
+#include "engine/content/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 #include "engine/reflect/TypeBuilder.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
+#include "player/PlayerMovement.h"
 #include "shell/GameTypes.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,8 @@ std::unique_ptr<Engine> MakeAssetsEngine() {
     return engine;
 }
 
-// Files with the extension below assets/<folder>, and the names content gives them (no extension, '/').
+// Files with the extension below assets/<folder>, and the names content gives them (no extension, '/'). None
+// is a failure: a loop over an empty folder would check nothing.
 std::map<std::string, fs::path> Files(const std::string& folder, const std::string& extension) {
     std::map<std::string, fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(kAssets / folder)) {
@@ -55,6 +57,7 @@ std::map<std::string, fs::path> Files(const std::string& folder, const std::stri
             files[entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string()] =
                 entry.path();
     }
+    EXPECT_FALSE(files.empty()) << "no " << extension << " files below " << (kAssets / folder);
     return files;
 }
 
@@ -244,21 +247,16 @@ struct HeroFrame {
     bool jumped = false;  // a jump or wall jump this frame fires "JumpStart" itself
 };
 
-// The hero's animator driven frame by frame as the controller drives it: "JumpStart" is set on every rising
-// frame unless the state is "Skin0_JumpStart". Returns the states it went through, repeats left out.
+// The hero's animator driven frame by frame by the player controller's own update, a jump's frame setting
+// "JumpStart" as the jump does. Returns the states it went through, repeats left out.
 std::vector<std::string> PlayHero(const std::string& controller, const std::vector<std::pair<int, HeroFrame>>& script) {
     AnimatedObject hero(controller);
     Animator& animator = *hero.animator;
     std::vector<std::string> states{animator.CurrentStateName()};
     for (const auto& [frames, feel] : script) {
         for (int i = 0; i < frames; ++i) {
-            animator.SetBool("Walking", feel.walking);
-            animator.SetBool("Grounded", feel.grounded);
-            animator.SetBool("WallJump", feel.onWall);
-            animator.SetBool("Falling", feel.verticalSpeed < 0 && !feel.grounded);
-            if ((feel.jumped && i == 0) ||
-                (!feel.grounded && feel.verticalSpeed > 0 && animator.CurrentStateName() != "Skin0_JumpStart"))
-                animator.SetTrigger("JumpStart");
+            if (feel.jumped && i == 0) animator.SetTrigger("JumpStart");
+            PlayerMovement::UpdateAnimator(animator, feel.walking, feel.grounded, feel.onWall, feel.verticalSpeed);
             hero.engine->RunFrame(1.0 / 60.0);
             if (animator.CurrentStateName() != states.back()) states.push_back(animator.CurrentStateName());
         }

@@ -2,6 +2,7 @@
 // first level, 20 coins, a time target of 14.4 s) from its input script with the saved state in a file.
 
 #include "support/CourseRun.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,9 +25,7 @@ int EventsNamed(const Json& report, const std::string& type, const std::string& 
 }
 
 TEST(Level1RunTest, DiesOnceOnTheSpikeIsReloadedWithAHeartLessThenCollectsEveryCoinAndFinishesWithThreeMedals) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "leapling-level1-run";
-    std::filesystem::remove_all(work);
-    std::filesystem::create_directories(work);
+    const test::TempFolder work("level1-run");
     const std::filesystem::path prefs = work / "prefs.json";
     // 15 s: the run, then the finish-level menu's reveal, which runs on real time while game time stands still.
     const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 900,
@@ -60,7 +59,6 @@ TEST(Level1RunTest, DiesOnceOnTheSpikeIsReloadedWithAHeartLessThenCollectsEveryC
     EXPECT_EQ(saved["Level1 Stars"], 3);
     EXPECT_EQ(saved["Level1 Passed"], 1);
     EXPECT_EQ(saved["Level1 Death Count"], 1);
-    std::filesystem::remove_all(work);
 }
 
 }  // namespace

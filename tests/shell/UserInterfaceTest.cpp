@@ -5,36 +5,26 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputEvent.h"
-#include "engine/input/InputNames.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "support/GameTestEngine.h"
+#include "support/HubFlowSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace leapling {
 namespace {
 
+using test::GroupShown;
+using test::Hub;
 using test::MakeGameEngine;
+using test::PressKey;
 using test::RunFrames;
+using test::Shown;
 using test::StartScene;
-
-UserInterface& Hub() { return *UserInterface::instance; }
-
-bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSelf(); }
-bool GroupShown(const Ref<Text>& label) { return label->GetTransform().Parent()->Owner().IsActiveSelf(); }
-
-void PressKey(Engine& engine, const char* name) {
-    engine.GetInput().Feed(InputEvent::Key(*InputNames::KeyFromName(name), true));
-    engine.RunFrame(1.0 / 60.0);
-    engine.GetInput().Feed(InputEvent::Key(*InputNames::KeyFromName(name), false));
-    engine.RunFrame(1.0 / 60.0);
-}
 
 TEST(UserInterfaceTest, FormatsTimesAsMinutesSecondsAndSixtieths) {
     const std::pair<float, const char*> cases[] = {

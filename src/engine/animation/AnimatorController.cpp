@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/math/Interpolation.h"
 #include "engine/reflect/FieldCodec.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -24,54 +25,10 @@ public:
 
 enum class Kind { Float, Int, Bool, Color, Vector2, Vector3, Sprite };
 
-class ControllerReader {
+// Reads a controller's parts; values and their errors come from the JSON reader.
+class ControllerReader : public JsonReader {
 public:
-    ControllerReader(std::string file, const TypeRegistry& types) : file_(std::move(file)), types_(types) {}
-
-    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
-        throw ContentError(file_, where, "", problem);
-    }
-
-    void RequireKeys(const Json& node, const std::string& where, std::initializer_list<const char*> allowed) const {
-        if (!node.is_object()) Fail(where, "expected a JSON object, got " + DescribeJson(node));
-        for (const auto& item : node.items()) {
-            const std::string& key = item.key();
-            if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; })) {
-                Fail(where, "unknown key \"" + key + "\"");
-            }
-        }
-    }
-
-    const Json& Array(const Json& node, const char* key, const std::string& where) const {
-        static const Json empty = Json::array();
-        if (!node.contains(key)) return empty;
-        if (!node[key].is_array()) Fail(where, std::string("\"") + key + "\" must be an array");
-        return node[key];
-    }
-
-    std::string String(const Json& node, const char* key, const std::string& where, bool required = true) const {
-        if (!node.contains(key)) {
-            if (required) Fail(where, std::string("\"") + key + "\" is missing");
-            return {};
-        }
-        if (!node[key].is_string()) Fail(where, std::string("\"") + key + "\" must be a string");
-        return node[key].get<std::string>();
-    }
-
-    float Number(const Json& node, const char* key, const std::string& where, float fallback) const {
-        if (!node.contains(key)) return fallback;
-        const Json& value = node[key];
-        if (!value.is_number() || !std::isfinite(value.get<double>())) {
-            Fail(where, std::string("\"") + key + "\" must be a number, got " + DescribeJson(value));
-        }
-        return value.get<float>();
-    }
-
-    bool Bool(const Json& node, const char* key, const std::string& where, bool fallback) const {
-        if (!node.contains(key)) return fallback;
-        if (!node[key].is_boolean()) Fail(where, std::string("\"") + key + "\" must be true or false");
-        return node[key].get<bool>();
-    }
+    ControllerReader(std::string file, const TypeRegistry& types) : JsonReader(std::move(file)), types_(types) {}
 
     AnimatedValue Value(const Json& value, Kind kind, const std::string& where) const {
         NoReferences context;
@@ -122,8 +79,8 @@ public:
     AnimationTrack Track(const Json& node, const std::string& where) const {
         RequireKeys(node, where, {"path", "property", "interpolation", "keys"});
         AnimationTrack track;
-        track.path = String(node, "path", where, false);
-        track.property = String(node, "property", where);
+        track.path = String(node, "path", where);
+        track.property = RequireString(node, "property", where);
         Kind kind = Kind::Vector3;
         if (track.property == "active") {
             track.target = AnimationTrack::Target::Active;
@@ -137,7 +94,7 @@ public:
         } else {
             kind = FieldKind(track, where);
         }
-        const std::string interpolation = String(node, "interpolation", where, false);
+        const std::string interpolation = String(node, "interpolation", where);
         if (!interpolation.empty() && interpolation != "linear" && interpolation != "step") {
             Fail(where, "\"interpolation\" is \"linear\" or \"step\"");
         }
@@ -145,7 +102,8 @@ public:
         for (const Json& key : Array(node, "keys", where)) {
             RequireKeys(key, where, {"time", "value"});
             if (!key.contains("value")) Fail(where, "a key has no \"value\"");
-            track.keys.push_back({Number(key, "time", where, 0.0f), Value(key["value"], kind, where)});
+            track.keys.push_back(
+                {static_cast<float>(Number(key, "time", where, 0.0)), Value(key["value"], kind, where)});
         }
         if (track.keys.empty()) Fail(where, "a track needs at least one key");
         std::stable_sort(track.keys.begin(), track.keys.end(),
@@ -182,7 +140,7 @@ public:
     AnimationClip Clip(const Json& node, const std::string& where) const {
         RequireKeys(node, where, {"name", "length", "loop", "tracks", "events"});
         AnimationClip clip;
-        clip.name = String(node, "name", where);
+        clip.name = RequireString(node, "name", where);
         clip.length = Number(node, "length", where, 0.0f);
         if (clip.length < 0.0f) Fail(where, "\"length\" cannot be negative");
         clip.loop = Bool(node, "loop", where, false);
@@ -190,7 +148,8 @@ public:
         for (const Json& track : Array(node, "tracks", inClip)) clip.tracks.push_back(Track(track, inClip));
         for (const Json& event : Array(node, "events", inClip)) {
             RequireKeys(event, inClip, {"time", "method", "argument"});
-            clip.events.push_back({Number(event, "time", inClip, 0.0f), String(event, "method", inClip),
+            clip.events.push_back({static_cast<float>(Number(event, "time", inClip, 0.0)),
+                                   RequireString(event, "method", inClip),
                                    event.contains("argument") ? Argument(event["argument"], inClip) : MethodArg{}});
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -199,7 +158,6 @@ public:
     }
 
 private:
-    std::string file_;
     const TypeRegistry& types_;
 };
 
@@ -258,8 +216,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     for (const Json& node : reader.Array(root, "parameters", "parameters")) {
         reader.RequireKeys(node, "parameters", {"name", "type", "default"});
         AnimatorParameter parameter;
-        parameter.name = reader.String(node, "name", "parameters");
-        const std::string type = reader.String(node, "type", "parameter '" + parameter.name + "'");
+        parameter.name = reader.RequireString(node, "name", "parameters");
+        const std::string type = reader.RequireString(node, "type", "parameter '" + parameter.name + "'");
         if (type != "bool" && type != "trigger")
             reader.Fail("parameter '" + parameter.name + "'", "type is bool or trigger");
         parameter.kind = type == "bool" ? AnimatorParameter::Kind::Bool : AnimatorParameter::Kind::Trigger;
@@ -275,13 +233,13 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
     for (const Json& node : reader.Array(root, "layers", "layers")) {
         reader.RequireKeys(node, "layers", {"name", "defaultState", "states", "transitions"});
         AnimatorLayer layer;
-        layer.name = reader.String(node, "name", "layers", false);
+        layer.name = reader.String(node, "name", "layers");
         const std::string where = "layer '" + layer.name + "'";
         for (const Json& stateNode : reader.Array(node, "states", where)) {
             reader.RequireKeys(stateNode, where, {"name", "clip", "speed"});
             AnimatorState state;
-            state.name = reader.String(stateNode, "name", where);
-            const std::string clip = reader.String(stateNode, "clip", where, false);
+            state.name = reader.RequireString(stateNode, "name", where);
+            const std::string clip = reader.String(stateNode, "clip", where);
             state.clip = clip.empty() ? -1 : IndexByName(controller->clips, clip);
             if (!clip.empty() && state.clip < 0) reader.Fail("state '" + state.name + "'", "no clip named " + clip);
             state.speed = reader.Number(stateNode, "speed", where, 1.0f);
@@ -289,7 +247,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             layer.states.push_back(std::move(state));
         }
         if (layer.states.empty()) reader.Fail(where, "a layer needs at least one state");
-        const std::string defaultState = reader.String(node, "defaultState", where, false);
+        const std::string defaultState = reader.String(node, "defaultState", where);
         layer.defaultState = defaultState.empty() ? 0 : IndexByName(layer.states, defaultState);
         if (layer.defaultState < 0) reader.Fail(where, "no state named " + defaultState + " for defaultState");
 
@@ -298,8 +256,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
         for (const Json& transitionNode : reader.Array(node, "transitions", where)) {
             reader.RequireKeys(transitionNode, where, {"from", "to", "conditions", "exitTime", "toSelf"});
             AnimatorTransition transition;
-            const std::string from = reader.String(transitionNode, "from", where);
-            const std::string to = reader.String(transitionNode, "to", where);
+            const std::string from = reader.RequireString(transitionNode, "from", where);
+            const std::string to = reader.RequireString(transitionNode, "to", where);
             const std::string label = where + " transition " + from + " -> " + to;
             transition.from = from == "Any" ? AnimatorTransition::kAnyState : IndexByName(layer.states, from);
             transition.to = IndexByName(layer.states, to);
@@ -311,7 +269,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             for (const Json& conditionNode : reader.Array(transitionNode, "conditions", label)) {
                 reader.RequireKeys(conditionNode, label, {"parameter", "value"});
                 AnimatorCondition condition;
-                const std::string parameter = reader.String(conditionNode, "parameter", label);
+                const std::string parameter = reader.RequireString(conditionNode, "parameter", label);
                 condition.parameter = controller->FindParameter(parameter);
                 if (condition.parameter < 0) reader.Fail(label, "no parameter named " + parameter);
                 const bool isTrigger = controller->parameters[static_cast<size_t>(condition.parameter)].kind ==

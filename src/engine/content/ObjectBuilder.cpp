@@ -4,6 +4,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Engine.h"
 
@@ -48,22 +49,22 @@ SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
 SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Transform* parent, SceneObject* scope,
                                       const std::string& path) {
     const std::string file = prefab.Path().generic_string();
-    if (!node.is_object()) throw ContentError(file, path, "", "expected an object node, got " + DescribeJson(node));
+    const JsonReader reader(file);
+    reader.ExpectObject(node, path, "");
 
     // A child that is an instance of another prefab: that prefab's tree, then this node's settings and overrides.
     if (node.contains("prefab")) {
-        const Json& name = node["prefab"];
-        if (!name.is_string()) throw ContentError(file, path, "prefab", "expected a prefab name");
+        const std::string name = reader.RequireString(node, "prefab", path);
         const Prefab* nested = nullptr;
         try {
-            nested = &engine_.GetContent().GetPrefab(name.get<std::string>());
+            nested = &engine_.GetContent().GetPrefab(name);
         } catch (const ContentError& error) {
             throw ContentError(file, path, "prefab", error.what());
         }
         SceneObject& instance = BuildNode(nested->Root(), *nested, parent, nullptr, path);
         ReadNodeSettings(node, instance, file, path, true);
         if (const auto it = node.find("overrides"); it != node.end()) {
-            if (!it->is_object()) throw ContentError(file, path, "overrides", "expected an object");
+            reader.ExpectObject(*it, path, "overrides");
             // The overrides are written in this prefab, so their references start at this prefab's root.
             SceneObject& referenceRoot = scope != nullptr ? *scope : instance;
             for (const auto& [key, value] : it->items()) {
@@ -78,14 +79,9 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
     made_.push_back(&object);
     SceneObject& instanceRoot = scope != nullptr ? *scope : object;
     ReadNodeSettings(node, object, file, path, false);
-    if (const auto it = node.find("components"); it != node.end()) {
-        ReadComponents(*it, object, instanceRoot, file, path);
-    }
-    if (const auto it = node.find("children"); it != node.end()) {
-        if (!it->is_array()) throw ContentError(file, path, "children", "expected an array of objects");
-        for (const Json& child : *it) {
-            BuildNode(child, prefab, &object.GetTransform(), &instanceRoot, path + "/" + NodeName(child, "?"));
-        }
+    ReadComponents(reader.Array(node, "components", path), object, instanceRoot, file, path);
+    for (const Json& child : reader.Array(node, "children", path)) {
+        BuildNode(child, prefab, &object.GetTransform(), &instanceRoot, path + "/" + NodeName(child, "?"));
     }
     return object;
 }
@@ -93,11 +89,11 @@ SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Tr
 void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, const std::string& file,
                                      const std::string& label, bool nested) {
     const ProjectSettings& project = engine_.GetProject();
+    const JsonReader reader(file);
     Transform& transform = object.GetTransform();
     for (const auto& [key, value] : node.items()) {
         if (key == "name") {
-            if (!value.is_string()) throw ContentError(file, label, key, "expected a string");
-            object.SetName(value.get<std::string>());
+            object.SetName(reader.AsString(value, label, key));
         } else if (key == "tag") {
             if (!value.is_string() || !project.HasTag(value.get<std::string>())) {
                 throw ContentError(file, label, key, DescribeJson(value) + " is not a tag of assets/project.json");
@@ -112,8 +108,7 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
             }
             object.SetLayer(layer);
         } else if (key == "active") {
-            if (!value.is_boolean()) throw ContentError(file, label, key, "expected true or false");
-            object.SetActive(value.get<bool>());
+            object.SetActive(reader.AsBool(value, label, key));
         } else if (key == "position") {
             transform.SetLocalPosition(ReadVector(value, transform.LocalPosition(), file, label, key));
         } else if (key == "rotation") {
@@ -133,7 +128,6 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
 
 void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object, SceneObject& scope,
                                    const std::string& file, const std::string& label) {
-    if (!components.is_array()) throw ContentError(file, label, "components", "expected an array");
     for (const Json& entry : components) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             throw ContentError(file, label, "components", "each component needs a \"type\" name");

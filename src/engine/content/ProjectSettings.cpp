@@ -1,7 +1,7 @@
 #include "engine/content/ProjectSettings.h"
 
-#include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 
 #include <algorithm>
 
@@ -10,49 +10,20 @@ namespace {
 
 using Json = nlohmann::json;
 
-class ProjectReader {
-public:
-    explicit ProjectReader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
-        throw ContentError(file_, "", key, problem);
-    }
-
-    std::string String(const Json& value, const std::string& key) const {
-        if (!value.is_string()) Fail(key, "expected a string, got " + DescribeJson(value));
-        return value.get<std::string>();
-    }
-
-    std::vector<std::string> Strings(const Json& value, const std::string& key) const {
-        if (!value.is_array()) Fail(key, "expected an array of strings, got " + DescribeJson(value));
-        std::vector<std::string> items;
-        for (const Json& item : value) items.push_back(String(item, key));
-        return items;
-    }
-
-    float Number(const Json& value, const std::string& key) const {
-        if (!value.is_number()) Fail(key, "expected a number, got " + DescribeJson(value));
-        return value.get<float>();
-    }
-
-private:
-    std::string file_;
-};
-
 // "layerCollisions": {"ignore": [["Player", "Water"], ...]}, read once the layer names are known.
-void ReadLayerCollisions(const Json& value, const ProjectReader& reader, ProjectSettings& settings) {
+void ReadLayerCollisions(const Json& value, const JsonReader& reader, ProjectSettings& settings) {
     const std::string key = "layerCollisions";
-    if (!value.is_object()) reader.Fail(key, "expected an object with an \"ignore\" list");
+    if (!value.is_object()) reader.Fail("", key, "expected an object with an \"ignore\" list");
     for (const auto& [name, pairs] : value.items()) {
-        if (name != "ignore") reader.Fail(key, "unknown key \"" + name + "\" (only \"ignore\" is read)");
-        if (!pairs.is_array()) reader.Fail(key, "\"ignore\" expects a list of [layer, layer] pairs");
+        if (name != "ignore") reader.Fail("", key, "unknown key \"" + name + "\" (only \"ignore\" is read)");
+        if (!pairs.is_array()) reader.Fail("", key, "\"ignore\" expects a list of [layer, layer] pairs");
         for (const Json& pair : pairs) {
-            if (!pair.is_array() || pair.size() != 2) reader.Fail(key, "each ignored pair is [layer, layer]");
+            if (!pair.is_array() || pair.size() != 2) reader.Fail("", key, "each ignored pair is [layer, layer]");
             int indices[2] = {};
             for (int i = 0; i < 2; ++i) {
-                const std::string layer = reader.String(pair[static_cast<size_t>(i)], key);
+                const std::string layer = reader.AsString(pair[static_cast<size_t>(i)], "", key);
                 indices[i] = settings.LayerIndex(layer);
-                if (indices[i] < 0) reader.Fail(key, "unknown layer \"" + layer + "\"");
+                if (indices[i] < 0) reader.Fail("", key, "unknown layer \"" + layer + "\"");
             }
             settings.SetLayersCollide(indices[0], indices[1], false);
         }
@@ -83,48 +54,49 @@ void ProjectSettings::SetLayersCollide(int layerA, int layerB, bool collide) {
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
     const std::string file = path.generic_string();
     const Json root = ReadJsonFile(path);
-    const ProjectReader reader(file);
+    const JsonReader reader(file);
     if (!root.is_object()) reader.Fail("", "expected a JSON object at the top");
 
     ProjectSettings settings;
     const Json* layerCollisions = nullptr;
     for (const auto& [key, value] : root.items()) {
         if (key == "name") {
-            settings.name = reader.String(value, key);
+            settings.name = reader.AsString(value, "", key);
         } else if (key == "startScene") {
-            settings.startScene = reader.String(value, key);
+            settings.startScene = reader.AsString(value, "", key);
         } else if (key == "pixelsPerUnit") {
-            settings.pixelsPerUnit = reader.Number(value, key);
-            if (settings.pixelsPerUnit <= 0.0f) reader.Fail(key, "must be greater than 0");
+            settings.pixelsPerUnit = static_cast<float>(reader.AsNumber(value, "", key));
+            if (settings.pixelsPerUnit <= 0.0f) reader.Fail("", key, "must be greater than 0");
         } else if (key == "referenceResolution") {
-            if (!value.is_array() || value.size() != 2) reader.Fail(key, "expected [width, height]");
-            settings.referenceWidth = static_cast<int>(reader.Number(value[0], key));
-            settings.referenceHeight = static_cast<int>(reader.Number(value[1], key));
+            if (!value.is_array() || value.size() != 2) reader.Fail("", key, "expected [width, height]");
+            settings.referenceWidth = static_cast<int>(reader.AsNumber(value[0], "", key));
+            settings.referenceHeight = static_cast<int>(reader.AsNumber(value[1], "", key));
         } else if (key == "layers") {
-            const std::vector<std::string> names = reader.Strings(value, key);
-            if (names.empty() || names.size() > kLayerCount) reader.Fail(key, "expected 1 to 32 layer names");
+            const std::vector<std::string> names = reader.AsStrings(value, "", key);
+            if (names.empty() || names.size() > kLayerCount) reader.Fail("", key, "expected 1 to 32 layer names");
             settings.layers = {};
             std::copy(names.begin(), names.end(), settings.layers.begin());
         } else if (key == "tags") {
-            settings.tags = reader.Strings(value, key);
+            settings.tags = reader.AsStrings(value, "", key);
             if (!settings.HasTag("Untagged")) settings.tags.insert(settings.tags.begin(), "Untagged");
         } else if (key == "bootstrapPrefabs") {
-            settings.bootstrapPrefabs = reader.Strings(value, key);
+            settings.bootstrapPrefabs = reader.AsStrings(value, "", key);
         } else if (key == "qualityPresets") {
-            if (!value.is_array() || value.empty()) reader.Fail(key, "expected a non-empty array of presets");
+            if (!value.is_array() || value.empty()) reader.Fail("", key, "expected a non-empty array of presets");
             for (const Json& preset : value) {
                 if (!preset.is_object() || !preset.contains("name") || !preset.contains("lightMapScale")) {
-                    reader.Fail(key, "each preset needs \"name\" and \"lightMapScale\"");
+                    reader.Fail("", key, "each preset needs \"name\" and \"lightMapScale\"");
                 }
                 settings.qualityPresets.push_back(
-                    {reader.String(preset["name"], key), reader.Number(preset["lightMapScale"], key)});
+                    {reader.AsString(preset["name"], "", key),
+                     static_cast<float>(reader.AsNumber(preset["lightMapScale"], "", key))});
             }
         } else if (key == "layerCollisions") {
             layerCollisions = &value;
         } else if (key == "input") {
             settings.input = InputSettings::Parse(value, file);
         } else {
-            reader.Fail(key, "unknown setting");
+            reader.Fail("", key, "unknown setting");
         }
     }
     if (layerCollisions != nullptr) ReadLayerCollisions(*layerCollisions, reader, settings);

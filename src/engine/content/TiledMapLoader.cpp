@@ -3,6 +3,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TileLayer.h"
@@ -24,71 +25,8 @@ using Json = nlohmann::json;
 // Large enough for any hand-built level, small enough that a damaged size never exhausts memory.
 constexpr uint64_t kMaxTiles = 16u * 1024u * 1024u;
 
-class MapReader {
-public:
-    MapReader(std::string file) : file_(std::move(file)) {}
-
-    [[noreturn]] void Fail(const std::string& where, const std::string& problem) const {
-        throw ContentError(file_, where, "", problem);
-    }
-
-    const Json& Member(const Json& node, const char* key, const std::string& where) const {
-        if (!node.is_object()) Fail(where, "expected a JSON object, got " + DescribeJson(node));
-        const auto it = node.find(key);
-        if (it == node.end()) Fail(where, std::string("\"") + key + "\" is missing");
-        return *it;
-    }
-
-    int Int(const Json& node, const char* key, const std::string& where, int min = 0,
-            int max = std::numeric_limits<int>::max()) const {
-        const Json& value = Member(node, key, where);
-        if (!value.is_number_integer() || value.get<int64_t>() < min || value.get<int64_t>() > max) {
-            Fail(where,
-                 std::string("\"") + key + "\" must be a whole number from " + std::to_string(min) + ", got " +
-                     DescribeJson(value));
-        }
-        return static_cast<int>(value.get<int64_t>());
-    }
-
-    int OptionalInt(const Json& node, const char* key, const std::string& where, int fallback) const {
-        return node.contains(key) ? Int(node, key, where, std::numeric_limits<int>::min()) : fallback;
-    }
-
-    double Number(const Json& node, const char* key, const std::string& where, double fallback) const {
-        if (!node.contains(key)) return fallback;
-        const Json& value = node[key];
-        if (!value.is_number())
-            Fail(where, std::string("\"") + key + "\" must be a number, got " + DescribeJson(value));
-        const double number = value.get<double>();
-        if (!std::isfinite(number)) Fail(where, std::string("\"") + key + "\" must be finite");
-        return number;
-    }
-
-    bool Bool(const Json& node, const char* key, const std::string& where, bool fallback) const {
-        if (!node.contains(key)) return fallback;
-        const Json& value = node[key];
-        if (!value.is_boolean()) {
-            Fail(where, std::string("\"") + key + "\" must be true or false, got " + DescribeJson(value));
-        }
-        return value.get<bool>();
-    }
-
-    std::string String(const Json& node, const char* key, const std::string& where) const {
-        if (!node.contains(key)) return {};
-        const Json& value = node[key];
-        if (!value.is_string())
-            Fail(where, std::string("\"") + key + "\" must be a string, got " + DescribeJson(value));
-        return value.get<std::string>();
-    }
-
-    const std::string& File() const { return file_; }
-
-private:
-    std::string file_;
-};
-
 // One custom property turned into a field value: Tiled's object properties become references by id.
-Json PropertyValue(const Json& property, const MapReader& reader, const std::string& where) {
+Json PropertyValue(const Json& property, const JsonReader& reader, const std::string& where) {
     const std::string type = reader.String(property, "type", where);
     const Json& value = reader.Member(property, "value", where);
     if (type == "object") {
@@ -118,7 +56,7 @@ bool SplitIndexedName(const std::string& name, std::string& base, size_t& index)
     return true;
 }
 
-Properties ReadProperties(const Json& node, const MapReader& reader, const std::string& where) {
+Properties ReadProperties(const Json& node, const JsonReader& reader, const std::string& where) {
     Properties result;
     if (!node.contains("properties")) return result;
     const Json& list = node["properties"];
@@ -148,7 +86,7 @@ Properties ReadProperties(const Json& node, const MapReader& reader, const std::
     return result;
 }
 
-std::vector<uint8_t> DecodeBase64(const std::string& text, const MapReader& reader, const std::string& where) {
+std::vector<uint8_t> DecodeBase64(const std::string& text, const JsonReader& reader, const std::string& where) {
     auto digit = [](char c) -> int {
         if (c >= 'A' && c <= 'Z') return c - 'A';
         if (c >= 'a' && c <= 'z') return c - 'a' + 26;
@@ -174,7 +112,7 @@ std::vector<uint8_t> DecodeBase64(const std::string& text, const MapReader& read
     return bytes;
 }
 
-std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const MapReader& reader,
+std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const JsonReader& reader,
                                    const std::string& where) {
     const Json& data = reader.Member(layer, "data", where);
     std::vector<uint32_t> gids;
@@ -207,21 +145,21 @@ std::vector<uint32_t> ReadTileData(const Json& layer, uint64_t count, const MapR
     return gids;
 }
 
-std::shared_ptr<Tileset> ReadTileset(const Json& node, const std::filesystem::path& file, const MapReader& reader) {
+std::shared_ptr<Tileset> ReadTileset(const Json& node, const std::filesystem::path& file, const JsonReader& reader) {
     const std::string where = "tileset '" + reader.String(node, "name", "tileset") + "'";
     auto tileset = std::make_shared<Tileset>();
     tileset->name = reader.String(node, "name", where);
     tileset->file = file;
-    tileset->tileWidth = reader.Int(node, "tilewidth", where, 1);
-    tileset->tileHeight = reader.Int(node, "tileheight", where, 1);
-    tileset->tileCount = reader.Int(node, "tilecount", where, 0, 1 << 24);
-    tileset->columns = reader.Int(node, "columns", where, 0);
-    tileset->margin = reader.OptionalInt(node, "margin", where, 0);
-    tileset->spacing = reader.OptionalInt(node, "spacing", where, 0);
+    tileset->tileWidth = reader.RequireInt(node, "tilewidth", where, 1);
+    tileset->tileHeight = reader.RequireInt(node, "tileheight", where, 1);
+    tileset->tileCount = reader.RequireInt(node, "tilecount", where, 0, 1 << 24);
+    tileset->columns = reader.RequireInt(node, "columns", where, 0);
+    tileset->margin = reader.Int(node, "margin", where, 0);
+    tileset->spacing = reader.Int(node, "spacing", where, 0);
     const std::string image = reader.String(node, "image", where);
     if (!image.empty()) tileset->image = (file.parent_path() / image).lexically_normal();
-    tileset->imageWidth = reader.OptionalInt(node, "imagewidth", where, 0);
-    tileset->imageHeight = reader.OptionalInt(node, "imageheight", where, 0);
+    tileset->imageWidth = reader.Int(node, "imagewidth", where, 0);
+    tileset->imageHeight = reader.Int(node, "imageheight", where, 0);
 
     auto readCollides = [&](const Json& owner, const std::string& label) -> std::optional<bool> {
         const Properties properties = ReadProperties(owner, reader, label);
@@ -236,7 +174,7 @@ std::shared_ptr<Tileset> ReadTileset(const Json& node, const std::filesystem::pa
     if (node.contains("tiles")) {
         if (!node["tiles"].is_array()) reader.Fail(where, "\"tiles\" must be an array");
         for (const Json& tile : node["tiles"]) {
-            const int id = reader.Int(tile, "id", where, 0, tileset->tileCount);
+            const int id = reader.RequireInt(tile, "id", where, 0, tileset->tileCount);
             if (const auto collides = readCollides(tile, where + " tile " + std::to_string(id))) {
                 tileset->tileCollides[id] = *collides;
             }
@@ -252,7 +190,7 @@ std::shared_ptr<const Tileset> TiledMapLoader::ReadTilesetFile(const std::filesy
         throw ContentError(file.generic_string(), "", "",
                            "XML tilesets are not supported; export the tileset as JSON (.tsj) in Tiled");
     }
-    const MapReader reader(file.generic_string());
+    const JsonReader reader(file.generic_string());
     return ReadTileset(ReadJsonFile(file), file, reader);
 }
 
@@ -276,13 +214,13 @@ public:
         if (reader_.Bool(map, "infinite", where, false)) {
             reader_.Fail(where, "infinite maps are not supported; untick \"Infinite\" in the map properties");
         }
-        width_ = reader_.Int(map, "width", where, 1);
-        height_ = reader_.Int(map, "height", where, 1);
+        width_ = reader_.RequireInt(map, "width", where, 1);
+        height_ = reader_.RequireInt(map, "height", where, 1);
         if (static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) > kMaxTiles) {
             reader_.Fail(where, "the map is larger than " + std::to_string(kMaxTiles) + " tiles");
         }
-        tileWidth_ = reader_.Int(map, "tilewidth", where, 1);
-        tileHeight_ = reader_.Int(map, "tileheight", where, 1);
+        tileWidth_ = reader_.RequireInt(map, "tilewidth", where, 1);
+        tileHeight_ = reader_.RequireInt(map, "tileheight", where, 1);
         pixelsPerUnit_ = engine_.GetProject().pixelsPerUnit;
         ReadTilesets(reader_.Member(map, "tilesets", where));
         ReadLayers(reader_.Member(map, "layers", where), 0.0, 0.0);
@@ -292,7 +230,7 @@ private:
     void ReadTilesets(const Json& list) {
         if (!list.is_array()) reader_.Fail("map", "\"tilesets\" must be an array");
         for (const Json& entry : list) {
-            const uint32_t firstGid = static_cast<uint32_t>(reader_.Int(entry, "firstgid", "tileset", 1));
+            const uint32_t firstGid = static_cast<uint32_t>(reader_.RequireInt(entry, "firstgid", "tileset", 1));
             std::shared_ptr<const Tileset> tileset;
             if (entry.contains("source")) {
                 const std::string source = reader_.String(entry, "source", "tileset");
@@ -331,8 +269,8 @@ private:
     }
 
     void ReadTileLayer(const Json& layer, const std::string& name, const std::string& where, double x, double y) {
-        const int width = reader_.Int(layer, "width", where, 1);
-        const int height = reader_.Int(layer, "height", where, 1);
+        const int width = reader_.RequireInt(layer, "width", where, 1);
+        const int height = reader_.RequireInt(layer, "height", where, 1);
         const uint64_t count = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
         if (count > kMaxTiles) reader_.Fail(where, "the layer is larger than " + std::to_string(kMaxTiles) + " tiles");
         std::vector<uint32_t> gids = ReadTileData(layer, count, reader_, where);
@@ -370,7 +308,7 @@ private:
     }
 
     void ReadObject(const Json& node, const std::string& layerWhere, double offsetX, double offsetY) {
-        const int id = reader_.Int(node, "id", layerWhere, 1);
+        const int id = reader_.RequireInt(node, "id", layerWhere, 1);
         const std::string name = reader_.String(node, "name", layerWhere);
         const std::string where = (name.empty() ? std::string("#") : "'" + name + "' #") + std::to_string(id);
         if (node.contains("template")) {
@@ -477,7 +415,7 @@ private:
     ObjectBuilder& builder_;
     std::unordered_map<int, SceneObject*>& ids_;
     std::filesystem::path file_;
-    MapReader reader_;
+    JsonReader reader_;
     int width_ = 0;
     int height_ = 0;
     int tileWidth_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
+#include "engine/physics/RaycastHit.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/render/Camera.h"
@@ -74,6 +75,8 @@ Engine::Engine(EngineSetup setup)
 
 Engine::~Engine() = default;
 
+const RenderPoseSource& Engine::GetRenderPoses() const { return *physics_; }
+
 SceneObject& Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
     ObjectBuilder builder(*this);
@@ -98,6 +101,22 @@ void Engine::Log(const std::string& text) {
         std::cerr << text << '\n';
     }
     events_.Record({time_.FrameCount(), "log", text, {}, {}});
+}
+
+void Engine::PressWorld(Vector2 screenPoint, Vector2 screenSize) {
+    const Camera* camera = Camera::Main(*world_);
+    if (camera == nullptr) return;
+    const Vector3 point = camera->ScreenToWorld(screenPoint, screenSize);
+    // A ray of no length reports exactly the colliders the point lies in.
+    const auto hits = physics_->RaycastAll(point.XY(), {1.0f, 0.0f}, 0.0f, PhysicsWorld::kAllLayers, true);
+    for (const RaycastHit& hit : hits) {
+        const Ref<SceneObject> object = hit.object;
+        if (!object || !object->IsActiveInHierarchy()) continue;
+        for (size_t i = 0, count = object->Components().size(); i < count && object; ++i) {
+            Component& component = *object->Components()[i];
+            if (!component.IsDestroyed()) component.OnPointerDown();
+        }
+    }
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {

@@ -23,10 +23,10 @@ namespace leapling {
 
 class AnimationSystem;
 class AudioSystem;
-class PhysicsWorld;
 class ContentLibrary;
 class PhysicsWorld;
 class Prefab;
+class RenderPoseSource;
 class SceneManager;
 class UiSystem;
 
@@ -80,6 +80,8 @@ public:
     // Quality preset, vertical sync and frame rate for the drawing back ends.
     GraphicsSettings& GetGraphics() { return graphics_; }
     PhysicsWorld& GetPhysics() { return *physics_; }
+    // Where the renderer draws objects moved in physics steps: the physics world, between its last two steps.
+    const RenderPoseSource& GetRenderPoses() const;
     UiSystem& GetUi() { return *ui_; }
     AudioSystem& GetAudio() { return *audio_; }
 
@@ -89,6 +91,10 @@ public:
 
     // The debug log: stderr (or the setup's sink) and a "log" event.
     void Log(const std::string& text);
+
+    // A pointer press that no widget took goes into the world through the main camera: every collider (triggers
+    // too) under the point tells its object's components through OnPointerDown.
+    void PressWorld(Vector2 screenPoint, Vector2 screenSize);
 
     void SetPresenter(FramePresenter* presenter) { presenter_ = presenter; }
     void RunFrame(double realDeltaSeconds);

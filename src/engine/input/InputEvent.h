@@ -56,7 +56,7 @@ enum class InputEventType {
 // scripts hold them, and recordings write them. Positions are fractions of the screen from its top-left corner.
 struct InputEvent {
     InputEventType type = InputEventType::KeyDown;
-    // The key (an SDL scancode, see SdlKeyNames), pad button, pad axis or mouse button.
+    // The key (an SDL scancode, see InputNames), pad button, pad axis or mouse button.
     int code = 0;
     int pad = 0;
     int64_t finger = 0;

@@ -1,6 +1,6 @@
 #include "engine/input/InputNames.h"
 
-#include "engine/sdl/SdlKeyNames.h"
+#include <SDL_keyboard.h>
 
 #include <array>
 #include <charconv>
@@ -14,9 +14,17 @@ constexpr int kFirstDpadButton = static_cast<int>(PadButton::DpadUp);
 
 }  // namespace
 
-std::optional<int> InputNames::KeyFromName(std::string_view name) { return SdlKeyNames::KeyFromName(name); }
+std::optional<int> InputNames::KeyFromName(std::string_view name) {
+    const std::string text(name);
+    const SDL_Scancode key = SDL_GetScancodeFromName(text.c_str());
+    if (key == SDL_SCANCODE_UNKNOWN) return std::nullopt;
+    return static_cast<int>(key);
+}
 
-std::string InputNames::KeyName(int key) { return SdlKeyNames::Name(key); }
+std::string InputNames::KeyName(int key) {
+    if (key <= SDL_SCANCODE_UNKNOWN || key >= SDL_NUM_SCANCODES) return {};
+    return SDL_GetScancodeName(static_cast<SDL_Scancode>(key));
+}
 
 std::optional<int> InputNames::PadButtonFromName(std::string_view name) {
     for (size_t i = 0; i < kDpadNames.size(); ++i) {

@@ -1,7 +1,7 @@
 #include "engine/input/InputSettings.h"
 
-#include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/input/InputNames.h"
 
 #include <cmath>
@@ -11,17 +11,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The input section's bindings, each reported at its path ("input.axes.Horizontal.deadZone").
 class SectionReader {
 public:
-    explicit SectionReader(std::string file) : file_(std::move(file)) {}
+    explicit SectionReader(std::string file) : json_(std::move(file)) {}
 
-    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const {
-        throw ContentError(file_, "", key, problem);
-    }
+    [[noreturn]] void Fail(const std::string& key, const std::string& problem) const { json_.Fail("", key, problem); }
 
-    void ExpectObject(const Json& value, const std::string& key) const {
-        if (!value.is_object()) Fail(key, "expected an object, got " + DescribeJson(value));
-    }
+    void ExpectObject(const Json& value, const std::string& key) const { json_.ExpectObject(value, "", key); }
 
     std::vector<int> Keys(const Json& value, const std::string& key) const {
         if (!value.is_array()) Fail(key, "expected an array of key names, got " + DescribeJson(value));
@@ -61,10 +58,7 @@ public:
             value, key, [](float v) { return std::isfinite(v) && v > 0.0f; }, "units per second above 0");
     }
 
-    bool Bool(const Json& value, const std::string& key) const {
-        if (!value.is_boolean()) Fail(key, "expected true or false, got " + DescribeJson(value));
-        return value.get<bool>();
-    }
+    bool Bool(const Json& value, const std::string& key) const { return json_.AsBool(value, "", key); }
 
     AxisBinding Axis(const std::string& name, const Json& value, const std::string& path) const {
         ExpectObject(value, path);
@@ -127,7 +121,7 @@ public:
     }
 
 private:
-    std::string file_;
+    JsonReader json_;
 };
 
 }  // namespace

@@ -4,12 +4,12 @@
 // fields of components. Declared over nlohmann's forward header so that only the parsing .cpp files pay for the
 // full library.
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/render/Sprite.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Sprite.h"
 
 #include <vector>
 

@@ -4,7 +4,6 @@
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/TileLayer.h"
 #include "engine/content/Tileset.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
@@ -71,7 +70,7 @@ Renderer::Renderer(Engine& engine, RenderDevice& device)
     : engine_(engine),
       device_(device),
       spritesFolder_(engine.GetContent().AssetsRoot() / "sprites"),
-      poses_(&engine.GetPhysics()) {}
+      poses_(&engine.GetRenderPoses()) {}
 
 Renderer::~Renderer() {
     for (const auto& [path, texture] : textures_) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderDevice.h"
-#include "engine/render/Sprite.h"
 #include "engine/render/SpriteSheet.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeBuilder.h"
-#include "engine/render/Sprite.h"
 
 namespace leapling {
 

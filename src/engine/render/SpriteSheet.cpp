@@ -1,44 +1,36 @@
 #include "engine/render/SpriteSheet.h"
 
-#include "engine/content/ContentError.h"
 #include "engine/content/JsonFile.h"
+#include "engine/content/JsonReader.h"
 
 namespace leapling {
 namespace {
 
 using Json = nlohmann::json;
 
-int PixelField(const Json& frame, const char* key, const std::string& file, const std::string& where) {
-    if (!frame.contains(key) || !frame[key].is_number_integer() || frame[key].get<int64_t>() < 0 ||
-        frame[key].get<int64_t>() > 1 << 16) {
-        throw ContentError(file, where, key, "expected a whole number of pixels from 0 to 65536");
-    }
-    return frame[key].get<int>();
-}
+constexpr int kMaxPixel = 1 << 16;
 
 }  // namespace
 
 SpriteSheet SpriteSheet::Load(const std::filesystem::path& jsonFile) {
     const std::string file = jsonFile.generic_string();
     const Json root = ReadJsonFile(jsonFile);
+    const JsonReader reader(file);
     if (!root.is_object() || !root.contains("frames") || !root["frames"].is_array()) {
-        throw ContentError(file, "", "frames", "a sprite sheet needs a \"frames\" list");
+        reader.Fail("", "frames", "a sprite sheet needs a \"frames\" list");
     }
     SpriteSheet sheet;
     for (const Json& node : root["frames"]) {
         const std::string where = "frame " + std::to_string(sheet.frames_.size());
-        if (!node.is_object()) throw ContentError(file, where, "", "expected an object, got " + DescribeJson(node));
         Frame frame;
-        if (node.contains("name")) {
-            if (!node["name"].is_string()) throw ContentError(file, where, "name", "expected a string");
-            frame.name = node["name"].get<std::string>();
-        }
-        frame.rect = {PixelField(node, "x", file, where), PixelField(node, "y", file, where),
-                      PixelField(node, "w", file, where), PixelField(node, "h", file, where)};
+        frame.name = reader.String(node, "name", where);
+        frame.rect = {
+            reader.RequireInt(node, "x", where, 0, kMaxPixel), reader.RequireInt(node, "y", where, 0, kMaxPixel),
+            reader.RequireInt(node, "w", where, 0, kMaxPixel), reader.RequireInt(node, "h", where, 0, kMaxPixel)};
         if (node.contains("pivot")) {
             const Json& pivot = node["pivot"];
             if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number()) {
-                throw ContentError(file, where, "pivot", "expected [x, y] as fractions of the frame");
+                reader.Fail(where, "pivot", "expected [x, y] as fractions of the frame");
             }
             frame.pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
         }

@@ -1,8 +1,8 @@
 #include "engine/sdl/SdlInputTranslator.h"
 
 #include "engine/input/Input.h"
+#include "engine/input/InputNames.h"
 #include "engine/input/InputScript.h"
-#include "engine/sdl/SdlKeyNames.h"
 
 #include <algorithm>
 
@@ -141,9 +141,9 @@ void SdlInputTranslator::Translate(const SDL_Event& event, Input& input) {
 void SdlInputTranslator::TranslateKey(const SDL_KeyboardEvent& event, Input& input) {
     // Held keys repeat; the game sees one press.
     if (event.repeat != 0) return;
-    const std::string name = SdlKeyNames::Name(event.keysym.scancode);
+    const std::string name = InputNames::KeyName(event.keysym.scancode);
     if (name.empty() || name.find('#') != std::string::npos) return;
-    const std::optional<int> key = SdlKeyNames::KeyFromName(name);
+    const std::optional<int> key = InputNames::KeyFromName(name);
     if (key) input.Feed(InputEvent::Key(*key, event.type == SDL_KEYDOWN));
 }
 

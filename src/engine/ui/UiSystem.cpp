@@ -2,9 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/RaycastHit.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
@@ -104,27 +101,11 @@ void UiSystem::PointerDown(Vector2 screenPoint) {
     Selectable* widget = WidgetAt(screenPoint);
     pressed_ = widget;
     if (widget == nullptr) {
-        PressWorld(screenPoint);
+        engine_.PressWorld(screenPoint, screenSize_);
         return;
     }
     selected_ = widget;
     widget->OnPointerPress(screenPoint.x);
-}
-
-void UiSystem::PressWorld(Vector2 screenPoint) {
-    const Camera* camera = Camera::Main(engine_.GetWorld());
-    if (camera == nullptr) return;
-    const Vector3 point = camera->ScreenToWorld(screenPoint, screenSize_);
-    // A ray of no length reports exactly the colliders the point lies in.
-    const auto hits = engine_.GetPhysics().RaycastAll(point.XY(), {1.0f, 0.0f}, 0.0f, PhysicsWorld::kAllLayers, true);
-    for (const RaycastHit& hit : hits) {
-        const Ref<SceneObject> object = hit.object;
-        if (!object || !object->IsActiveInHierarchy()) continue;
-        for (size_t i = 0, count = object->Components().size(); i < count && object; ++i) {
-            Component& component = *object->Components()[i];
-            if (!component.IsDestroyed()) component.OnPointerDown();
-        }
-    }
 }
 
 void UiSystem::PointerMove(Vector2 screenPoint) {

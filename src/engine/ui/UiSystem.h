@@ -51,7 +51,6 @@ public:
 
 private:
     Selectable* WidgetAt(Vector2 screenPoint) const;
-    void PressWorld(Vector2 screenPoint);
 
     Engine& engine_;
     Vector2 screenSize_{1280.0f, 720.0f};

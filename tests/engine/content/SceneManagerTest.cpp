@@ -106,6 +106,19 @@ TEST(SceneManagerTest, ObjectsKeptAcrossLoadsSurviveWithTheirChildren) {
     EXPECT_EQ(world.FindObjectsOfType<test::Recorder>().size(), 1u);  // only the new scene's Beta
 }
 
+TEST(SceneManagerTest, ASceneNameIsLookedUpBesideTheActiveSceneFirst) {
+    auto engine = MakeSceneEngine();
+    SceneManager& scenes = engine->GetScenes();
+    const std::filesystem::path content = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "content";
+    scenes.LoadNow((content / "Level.tmj").string());
+    scenes.LoadNow("Level");  // a scene reloading itself by name, from outside the scenes folder
+    EXPECT_EQ(scenes.ActiveScenePath(), content / "Level.tmj");
+    scenes.LoadNow("SceneB");  // not beside it: the scenes folder
+    EXPECT_EQ(scenes.ActiveScenePath(), kScenes / "SceneB.tmj");
+    scenes.LoadNow("SceneA");  // and from there on, beside SceneB
+    EXPECT_EQ(scenes.ActiveScenePath(), kScenes / "SceneA.tmj");
+}
+
 TEST(SceneManagerTest, AFailedLoadNamesTheFileAndLeavesTheEngineUsable) {
     auto engine = MakeSceneEngine();
     try {

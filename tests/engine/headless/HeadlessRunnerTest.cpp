@@ -1,6 +1,7 @@
 #include "engine/headless/HeadlessRunner.h"
 
 #include "shell/GameTypes.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -20,36 +21,21 @@ using Json = nlohmann::json;
 
 const std::filesystem::path kScenes = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "scenes";
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class HeadlessRunnerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        work = std::filesystem::temp_directory_path() /
-            ("leapling-runner-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(work);
-        std::filesystem::create_directories(work);
-    }
-    void TearDown() override { std::filesystem::remove_all(work); }
-
     // Runs the real executable; returns its exit code and keeps its stderr in `errors`.
     int Run(const std::string& arguments) {
         const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless " + arguments + " 2>" +
             (work / "stderr.txt").string() + " >/dev/null";
         const int status = std::system(command.c_str());
-        errors = ReadFile(work / "stderr.txt");
+        errors = test::ReadFile(work / "stderr.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    Json Report() const { return Json::parse(ReadFile(work / "report.json")); }
+    Json Report() const { return Json::parse(test::ReadFile(work / "report.json")); }
     std::string ReportArg() const { return " --report " + (work / "report.json").string(); }
 
-    std::filesystem::path work;
+    test::TempFolder work{"runner"};
     std::string errors;
 };
 
@@ -83,11 +69,11 @@ TEST_F(HeadlessRunnerTest, ADamagedStoreIsSetAsideAndTheRunGoesOn) {
         << errors;
 
     std::vector<std::filesystem::path> asides;
-    for (const auto& entry : std::filesystem::directory_iterator(work)) {
+    for (const auto& entry : std::filesystem::directory_iterator(work.Path())) {
         if (entry.path().filename().string().starts_with("prefs.json.damaged-")) asides.push_back(entry.path());
     }
     ASSERT_EQ(asides.size(), 1u);
-    EXPECT_EQ(ReadFile(asides[0]), "{\"RecordLevel1\": 12.5,");
+    EXPECT_EQ(test::ReadFile(asides[0]), "{\"RecordLevel1\": 12.5,");
     EXPECT_THAT(errors, HasSubstr(asides[0].filename().string()));
     const Json report = Report();
     EXPECT_FALSE(report["prefs"].contains("RecordLevel1"));
@@ -166,8 +152,8 @@ TEST_F(HeadlessRunnerTest, TheSameScriptTwiceGivesByteIdenticalReports) {
         "--scene " + (kScenes / "Plain.tmj").string() + " --input " + script.string() + " --gamepad --track Marker";
     ASSERT_EQ(Run(arguments + " --report " + (work / "first.json").string()), 0) << errors;
     ASSERT_EQ(Run(arguments + " --report " + (work / "second.json").string()), 0) << errors;
-    const std::string first = ReadFile(work / "first.json");
-    EXPECT_EQ(first, ReadFile(work / "second.json"));
+    const std::string first = test::ReadFile(work / "first.json");
+    EXPECT_EQ(first, test::ReadFile(work / "second.json"));
     EXPECT_EQ(Json::parse(first)["frame"], 10) << "a script runs to its last event unless told otherwise";
 }
 

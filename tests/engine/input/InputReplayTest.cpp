@@ -5,6 +5,7 @@
 #include "engine/headless/RunReport.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "support/TempFolder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,23 +67,8 @@ private:
 
 void RegisterMover(TypeRegistry& types) { types.Register<InputMover>("InputMover"); }
 
-std::string ReadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class InputReplayTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        work = std::filesystem::temp_directory_path() /
-            ("leapling-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(work);
-        std::filesystem::create_directories(work);
-    }
-    void TearDown() override { std::filesystem::remove_all(work); }
-
     // The headless runner's report of the Mover scene played with `options`.
     std::string Replay(HeadlessOptions options) {
         options.scene = "Mover";
@@ -91,7 +77,7 @@ protected:
         GameHooks game;
         game.registerTypes = RegisterMover;
         EXPECT_EQ(RunHeadless(options, game, kRoot), 0);
-        return ReadFile(work / "replay.json");
+        return test::ReadFile(work / "replay.json");
     }
 
     std::string ReplayScript(const std::string& script, HeadlessOptions options) {
@@ -100,7 +86,7 @@ protected:
         return Replay(std::move(options));
     }
 
-    std::filesystem::path work;
+    test::TempFolder work{"replay"};
 };
 
 TEST_F(InputReplayTest, ARecordingWithVaryingFrameTimesReplaysToTheSameEndState) {
@@ -157,7 +143,7 @@ TEST_F(InputReplayTest, ARecordingWithVaryingFrameTimesReplaysToTheSameEndState)
 
     // Played at a steady frame rate instead, the same events end elsewhere: the recorded steps matter.
     std::string steady;
-    std::istringstream lines(ReadFile(work / "run.txt"));
+    std::istringstream lines(test::ReadFile(work / "run.txt"));
     for (std::string line; std::getline(lines, line);) {
         if (line.find(" dt ") == std::string::npos) steady += line + "\n";
     }

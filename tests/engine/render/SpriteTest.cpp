@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "engine/content/Sprite.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"

@@ -1,4 +1,4 @@
-#include "engine/render/Sprite.h"
+#include "engine/content/Sprite.h"
 
 #include <charconv>
 #include <stdexcept>
