@@ -15,6 +15,10 @@
 #include "elements/ReactToPlatform.h"
 #include "elements/ReactToWater.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "map/MapCamera.h"
+#include "map/MapCharacter.h"
+#include "map/MapLevelInfoManager.h"
+#include "map/MapPoint.h"
 #include "player/PlayerMovement.h"
 #include "shell/BackendManager.h"
 #include "shell/FinalScene.h"
@@ -49,6 +53,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<ReactToPlatform>("ReactToPlatform");
     types.Register<CrackingBlock>("CrackingBlock");
     types.Register<ReactToCrackingBlock>("ReactToCrackingBlock");
+    types.Register<MapPoint>("MapPoint");
+    types.Register<MapCharacter>("MapCharacter");
+    types.Register<MapCamera>("MapCamera");
+    types.Register<MapLevelInfoManager>("MapLevelInfoManager");
 }
 
 GameHooks MakeGameHooks() {

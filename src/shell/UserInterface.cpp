@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "map/LEVELS_INFO.h"
+#include "map/MapCharacter.h"
+#include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
@@ -112,6 +114,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("SetNextSceneName", &UserInterface::SetNextSceneName)
         .Method("SetPreviousSceneName", &UserInterface::SetPreviousSceneName)
         .Method("SetSelectedMode", &UserInterface::SetSelectedMode)
+        .Method("CallMapCharacterEnterLevel", &UserInterface::CallMapCharacterEnterLevel)
         .Method("FinishLevel", &UserInterface::FinishLevel)
         .Method("UpdateRecord", &UserInterface::UpdateRecord)
         .Method("UpdateCoinRecord", &UserInterface::UpdateCoinRecord)
@@ -206,7 +209,7 @@ void UserInterface::SceneSetup() {
     SetShown(speedrunText, speedrun);
     CallFadeIn();
     if (speedrun) countingTime = true;
-    // The map's level panel is hidden here once the map exists.
+    if (MapLevelInfoManager::instance) MapLevelInfoManager::instance->DisableUI();
     SetShown(pauseButton, gameplay);
     if (cameraZoomSlider) SetCameraZoom(cameraZoomSlider->value);
     const bool map = currentSceneName == SceneNames::Map;
@@ -243,6 +246,10 @@ void UserInterface::PlayMusic(const std::string& songName) {
     // report shows it, and nothing plays.
     Engine& engine = GetEngine();
     engine.GetEvents().Record({engine.GetTime().FrameCount(), "musicRequest", songName, {}, {}});
+}
+
+void UserInterface::CallMapCharacterEnterLevel() {
+    if (MapCharacter::instance) MapCharacter::instance->EnterLevel();
 }
 
 void UserInterface::SetTimeScale(float scale) { GetEngine().GetTime().SetTimeScale(scale); }

@@ -1,0 +1,78 @@
+#include "map/MapCamera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/math/Interpolation.h"
+
+#include <algorithm>
+
+namespace leapling {
+
+namespace {
+
+// How fast the camera closes in on its target, per second of game time.
+constexpr float kFollowRate = 3.0f;
+
+}  // namespace
+
+void MapCamera::Reflect(TypeBuilder<MapCamera>& type) {
+    type.Field("target", &MapCamera::target)
+        .Field("offset", &MapCamera::offset)
+        .Field("movementSpeed", &MapCamera::movementSpeed)
+        .Field("resetTime", &MapCamera::resetTime)
+        .Field("horizontalAxis", &MapCamera::horizontalAxis)
+        .Field("verticalAxis", &MapCamera::verticalAxis)
+        .Field("boundsMin", &MapCamera::boundsMin)
+        .Field("boundsMax", &MapCamera::boundsMax)
+        .Field("following", &MapCamera::following)
+        .State("inputVector", &MapCamera::inputVector);
+}
+
+void MapCamera::OnCreate() {
+    if (instance && instance.Get() != this) {
+        GetObject().Destroy();
+        return;
+    }
+    instance = this;
+}
+
+void MapCamera::OnFrame() {
+    Engine& engine = GetEngine();
+    Transform& transform = GetTransform();
+    const float dt = engine.GetTime().DeltaTime();
+    if (following && target) {
+        transform.SetPosition(Lerp(transform.Position(), target->GetTransform().Position() + offset, dt * kFollowRate));
+    }
+
+    // The on-screen controls and the devices add up.
+    Input& input = engine.GetInput();
+    inputVector = {input.Virtual().Axis(horizontalAxis) + input.Axis(horizontalAxis),
+                   input.Virtual().Axis(verticalAxis) + input.Axis(verticalAxis)};
+    if (inputVector.Length() > 1.0f) inputVector = inputVector.Normalized();
+    const Vector3 pan = (transform.Right() * inputVector.x + transform.Up() * inputVector.y) * (movementSpeed * dt);
+    transform.SetPosition(transform.Position() + Vector3{pan.x, pan.y, 0.0f});
+    KeepInBounds(transform);
+
+    if (inputVector.Length() > 0.0f) {
+        following = false;
+        StopAllRoutines();
+        StartRoutine(Reset());
+    }
+}
+
+Routine MapCamera::Reset() {
+    co_await WaitSeconds{resetTime};
+    following = true;
+}
+
+void MapCamera::KeepInBounds(Transform& transform) const {
+    if (boundsMax.x <= boundsMin.x || boundsMax.y <= boundsMin.y) return;
+    Vector3 position = transform.Position();
+    position.x = std::clamp(position.x, boundsMin.x, boundsMax.x);
+    position.y = std::clamp(position.y, boundsMin.y, boundsMax.y);
+    transform.SetPosition(position);
+}
+
+}  // namespace leapling

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/reflect/TypeBuilder.h"
+
+#include <string>
+
+namespace leapling {
+
+// The world map's camera: it eases after the map character and lets the player pan the map with the panning
+// axes (devices and on-screen controls together); a while after the last panning it follows again by itself.
+class MapCamera : public Component {
+public:
+    // The live map camera; a later one destroys itself while this one lives.
+    inline static Ref<MapCamera> instance;
+
+    // What the camera follows (the map character).
+    Ref<SceneObject> target;
+    Vector3 offset{0.0f, 0.0f, -10.0f};
+    // Panning speed at full input, in units per second.
+    float movementSpeed = 5.0f;
+    // Seconds without panning after which following resumes.
+    float resetTime = 2.0f;
+    std::string horizontalAxis;
+    std::string verticalAxis;
+    // The corners of the box the camera's centre stays in; a box with no area leaves the camera free.
+    Vector2 boundsMin;
+    Vector2 boundsMax;
+    // This frame's panning input.
+    Vector2 inputVector;
+    bool following = true;
+
+    static void Reflect(TypeBuilder<MapCamera>& type);
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    // Follows again after resetTime seconds of game time.
+    Routine Reset();
+
+private:
+    void KeepInBounds(Transform& transform) const;
+};
+
+}  // namespace leapling

@@ -1,0 +1,52 @@
+#include "map/MapLevelInfoManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/save/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "map/LEVELS_INFO.h"
+#include "map/SceneNames.h"
+#include "shell/InterfaceWidgets.h"
+#include "shell/SavedState.h"
+#include "shell/UserInterface.h"
+
+namespace leapling {
+
+using namespace InterfaceWidgets;
+
+void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
+    type.Field("levelInfoMenu", &MapLevelInfoManager::levelInfoMenu)
+        .Field("playButton", &MapLevelInfoManager::playButton)
+        .Field("timeText", &MapLevelInfoManager::timeText)
+        .Field("coinText", &MapLevelInfoManager::coinText)
+        .Field("deathCountText", &MapLevelInfoManager::deathCountText)
+        .Field("levelNameText", &MapLevelInfoManager::levelNameText)
+        .State("currentLevelDisplayName", &MapLevelInfoManager::currentLevelDisplayName)
+        .State("currentLevelName", &MapLevelInfoManager::currentLevelName)
+        .Method("Refresh", &MapLevelInfoManager::Refresh)
+        .Method("DisableUI", &MapLevelInfoManager::DisableUI);
+}
+
+void MapLevelInfoManager::OnStart() { instance = this; }
+
+void MapLevelInfoManager::Refresh() {
+    const bool onMap = UserInterface::instance && UserInterface::instance->currentSceneName == SceneNames::Map;
+    SetShown(levelInfoMenu, onMap);
+    SetShown(playButton, onMap);
+    SetText(levelNameText, currentLevelDisplayName);
+    const PreferenceStore& prefs = GetEngine().GetPrefs();
+    SetText(timeText, UserInterface::FormatValueToTime(prefs.GetFloat(SavedState::RecordKey(currentLevelName))));
+    const LevelInfo* row = LEVELS_INFO::Get(currentLevelName);
+    const int totalCoins = row != nullptr ? row->totalCoins : 0;
+    SetText(coinText,
+            std::to_string(prefs.GetInt(SavedState::CollectedCoinsKey(currentLevelName))) + "/" +
+                std::to_string(totalCoins));
+    SetText(deathCountText, "x" + std::to_string(prefs.GetInt(SavedState::DeathCountKey(currentLevelName))));
+    SetGroupShown(coinText, totalCoins > 0);
+}
+
+void MapLevelInfoManager::DisableUI() {
+    SetShown(levelInfoMenu, false);
+    SetShown(playButton, false);
+}
+
+}  // namespace leapling

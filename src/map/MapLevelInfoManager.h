@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeBuilder.h"
+
+#include <string>
+
+namespace leapling {
+
+class Text;
+
+// The world map's level panel on the hub's long-lived interface: the selected level's title, best time, best
+// coin count and deaths, and the button that enters it. The map character tells it which level is selected;
+// every scene set-up hides it.
+class MapLevelInfoManager : public Component {
+public:
+    inline static Ref<MapLevelInfoManager> instance;
+
+    std::string currentLevelDisplayName;
+    // The selected level's scene name: the map point's name.
+    std::string currentLevelName;
+    Ref<SceneObject> levelInfoMenu;
+    Ref<SceneObject> playButton;
+    Ref<Text> timeText;
+    Ref<Text> coinText;
+    Ref<Text> deathCountText;
+    Ref<Text> levelNameText;
+
+    static void Reflect(TypeBuilder<MapLevelInfoManager>& type);
+
+    void OnStart() override;
+
+    // Redraws the panel for the selected level; shown only while the hub is on the map.
+    void Refresh();
+    // Hides the panel and its play button.
+    void DisableUI();
+};
+
+}  // namespace leapling
