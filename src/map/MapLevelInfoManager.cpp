@@ -16,6 +16,7 @@ using namespace InterfaceWidgets;
 void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
     type.Field("levelInfoMenu", &MapLevelInfoManager::levelInfoMenu)
         .Field("playButton", &MapLevelInfoManager::playButton)
+        .Field("watchButton", &MapLevelInfoManager::watchButton)
         .Field("timeText", &MapLevelInfoManager::timeText)
         .Field("coinText", &MapLevelInfoManager::coinText)
         .Field("deathCountText", &MapLevelInfoManager::deathCountText)
@@ -32,6 +33,7 @@ void MapLevelInfoManager::Refresh() {
     const bool onMap = UserInterface::instance && UserInterface::instance->currentSceneName == SceneNames::Map;
     SetShown(levelInfoMenu, onMap);
     SetShown(playButton, onMap);
+    SetShown(watchButton, onMap && UserInterface::instance->HasBestRun(currentLevelName));
     SetText(levelNameText, currentLevelDisplayName);
     const PreferenceStore& prefs = GetEngine().GetPrefs();
     SetText(timeText, UserInterface::FormatValueToTime(prefs.GetFloat(SavedState::RecordKey(currentLevelName))));
@@ -47,6 +49,7 @@ void MapLevelInfoManager::Refresh() {
 void MapLevelInfoManager::DisableUI() {
     SetShown(levelInfoMenu, false);
     SetShown(playButton, false);
+    SetShown(watchButton, false);
 }
 
 }  // namespace leapling

@@ -21,6 +21,7 @@
 #include "map/MapPoint.h"
 #include "player/PlayerMovement.h"
 #include "shell/BackendManager.h"
+#include "shell/BestRunGhost.h"
 #include "shell/FinalScene.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/GUIMenuEventHandler.h"
@@ -57,6 +58,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<MapCharacter>("MapCharacter");
     types.Register<MapCamera>("MapCamera");
     types.Register<MapLevelInfoManager>("MapLevelInfoManager");
+    types.Register<BestRunGhost>("BestRunGhost");
 }
 
 GameHooks MakeGameHooks() {

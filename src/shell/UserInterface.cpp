@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputCapture.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +17,7 @@
 #include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
+#include "shell/BestRunStore.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
@@ -62,6 +64,9 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("finishLevelMenuMapButton", &UserInterface::finishLevelMenuMapButton)
         .Field("finishLevelMenuTimeText", &UserInterface::finishLevelMenuTimeText)
         .Field("finishLevelMenuCoinsText", &UserInterface::finishLevelMenuCoinsText)
+        .Field("finishLevelMenuWatchButton", &UserInterface::finishLevelMenuWatchButton)
+        .Field("replayMessageText", &UserInterface::replayMessageText)
+        .Field("ghostPrefab", &UserInterface::ghostPrefab)
         .Field("autoGraphicsToggle", &UserInterface::autoGraphicsToggle)
         .Field("cameraZoomSlider", &UserInterface::cameraZoomSlider)
         .Field("lightResolutionSlider", &UserInterface::lightResolutionSlider)
@@ -92,6 +97,8 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .State("selectedMode", &UserInterface::selectedMode)
         .State("completedTime", &UserInterface::completedTime)
         .State("completedCoins", &UserInterface::completedCoins)
+        .State("watchingReplay", &UserInterface::watchingReplay)
+        .State("ghost", &UserInterface::ghost)
         .Method("SceneSetup", &UserInterface::SceneSetup)
         .Method("AddCoin", &UserInterface::AddCoin)
         .Method("AddDeathCount", &UserInterface::AddDeathCount)
@@ -119,12 +126,19 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("UpdateRecord", &UserInterface::UpdateRecord)
         .Method("UpdateCoinRecord", &UserInterface::UpdateCoinRecord)
         .Method("FinishSpeedrun", &UserInterface::FinishSpeedrun)
-        .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun);
+        .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun)
+        .Method("WatchBestRun", &UserInterface::WatchBestRun)
+        .Method("SetGhost", &UserInterface::SetGhost);
 }
 
 void UserInterface::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;
-    PreferenceStore& prefs = GetEngine().GetPrefs();
+    Engine& engine = GetEngine();
+    PreferenceStore& prefs = engine.GetPrefs();
+    bestRuns_ = std::make_unique<BestRunStore>(prefs, [&engine](const std::string& line) { engine.Log(line); });
+    visitCapture_ = std::make_unique<InputCapture>();
+    engine.GetInput().AddListener(visitCapture_.get());
+    ghost = prefs.GetInt(SavedState::kGhostOff) == 0;
     if (prefs.GetInt(SavedState::kSoundOff) == 1) {
         ShowIcon(soundImages, soundOffIcon);
         GetEngine().GetAudio().SetMasterVolume(0.0f);
@@ -170,9 +184,12 @@ void UserInterface::SceneSetup() {
             currentTime = 0.0f;
         }
         currentLives = kLivesPerVisit;
+        BeginVisit(CurrentRow().gameplayLevel);
     }
     const LevelInfo& row = CurrentRow();
     const bool gameplay = row.gameplayLevel;
+    if (gameplay) SpawnGhost();
+    if (replayMessageText && !watchingReplay) replayMessageText->GetObject().SetActive(false);
 
     if (currentSceneName == SceneNames::MainMenu) {
         selectedMode.clear();
@@ -228,6 +245,8 @@ void UserInterface::OnFrame() {
     Engine& engine = GetEngine();
     if (countingTime) currentTime += engine.GetTime().DeltaTime();
     SetText(timeText, FormatValueToTime(currentTime));
+    RecordGhostSample();
+    FollowReplay();
 
     // The pause keys open and close the pause menu once pausing exists.
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -47,6 +48,12 @@ public:
     void SetFloat(const std::string& key, float value);
     void SetString(const std::string& key, const std::string& value);
 
+    // While a sandbox is open (a replay being watched), writes change what the game reads but never reach the
+    // file; closing it puts back the values from before it opened. Opening one while one is open does nothing.
+    void OpenSandbox();
+    void CloseSandbox();
+    bool InSandbox() const { return sandboxed_.has_value(); }
+
     // The whole store as compact JSON sorted by key, for the headless runner's report. Floats use the same
     // shortest text as the file; NaN and infinities become null since plain JSON has no spelling for them.
     std::string ToJsonText() const;
@@ -64,6 +71,8 @@ private:
     void Save();
 
     std::map<std::string, Value> values_;
+    // The values from before the sandbox opened.
+    std::optional<std::map<std::string, Value>> sandboxed_;
     std::filesystem::path path_;
     LogSink log_;
     // Why the file on disk must not be replaced this session; empty when saving is allowed.
