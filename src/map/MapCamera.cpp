@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/math/Interpolation.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 
@@ -52,14 +54,40 @@ void MapCamera::OnFrame() {
                    input.Virtual().Axis(verticalAxis) + input.Axis(verticalAxis)};
     if (inputVector.Length() > 1.0f) inputVector = inputVector.Normalized();
     const Vector3 pan = (transform.Right() * inputVector.x + transform.Up() * inputVector.y) * (movementSpeed * dt);
-    transform.SetPosition(transform.Position() + Vector3{pan.x, pan.y, 0.0f});
+    // A drag pulls the map along under the pointer.
+    const Vector2 drag = DragMove();
+    transform.SetPosition(transform.Position() + Vector3{pan.x - drag.x, pan.y - drag.y, 0.0f});
     KeepInBounds(transform);
 
-    if (inputVector.Length() > 0.0f) {
-        following = false;
-        StopAllRoutines();
-        StartRoutine(Reset());
+    if (inputVector.Length() > 0.0f || drag.Length() > 0.0f) HoldStill();
+}
+
+void MapCamera::HoldStill() {
+    following = false;
+    StopAllRoutines();
+    StartRoutine(Reset());
+}
+
+Vector2 MapCamera::DragMove() {
+    Engine& engine = GetEngine();
+    Input& input = engine.GetInput();
+    std::optional<Vector2> pointer;
+    if (input.MouseButtonHeld(0)) pointer = input.MousePosition();
+    for (const Touch& touch : input.Touches()) {
+        if (!pointer && touch.phase != TouchPhase::Ended) pointer = touch.position;
     }
+    const Camera* view = GetComponent<Camera>();
+    if (!pointer || engine.GetUi().Pressed() != nullptr || view == nullptr) {
+        dragFrom_.reset();
+        return {};
+    }
+    const Vector2 moved = dragFrom_ ? *pointer - *dragFrom_ : Vector2{};
+    dragFrom_ = pointer;
+    // Screen fractions to world units; the screen's y points down.
+    const Vector2 screen = engine.GetUi().ScreenSize();
+    const float height = 2.0f * view->orthographicSize;
+    const float width = screen.y > 0.0f ? height * screen.x / screen.y : height;
+    return {moved.x * width, -moved.y * height};
 }
 
 Routine MapCamera::Reset() {

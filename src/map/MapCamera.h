@@ -7,12 +7,14 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <optional>
 #include <string>
 
 namespace leapling {
 
 // The world map's camera: it eases after the map character and lets the player pan the map with the panning
-// axes (devices and on-screen controls together); a while after the last panning it follows again by itself.
+// axes (devices and on-screen controls together) or by dragging it with the mouse or a finger; a while after the
+// last panning it follows again by itself.
 class MapCamera : public Component {
 public:
     // The live map camera; a later one destroys itself while this one lives.
@@ -43,7 +45,14 @@ public:
     Routine Reset();
 
 private:
+    // How far the pointer dragged the map this frame, in world units; nothing while it is up or holds a widget.
+    Vector2 DragMove();
     void KeepInBounds(Transform& transform) const;
+    // Stops following until the panning has rested for resetTime.
+    void HoldStill();
+
+    // Where the pointer dragging the map was in the last frame, as a screen fraction.
+    std::optional<Vector2> dragFrom_;
 };
 
 }  // namespace leapling

@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "map/LEVELS_INFO.h"
 #include "map/SceneNames.h"
 #include "shell/InterfaceWidgets.h"
@@ -34,6 +36,7 @@ void MapLevelInfoManager::Refresh() {
     SetShown(levelInfoMenu, onMap);
     SetShown(playButton, onMap);
     SetShown(watchButton, onMap && UserInterface::instance->HasBestRun(currentLevelName));
+    if (onMap) FocusPlayButton();
     SetText(levelNameText, currentLevelDisplayName);
     const PreferenceStore& prefs = GetEngine().GetPrefs();
     SetText(timeText, UserInterface::FormatValueToTime(prefs.GetFloat(SavedState::RecordKey(currentLevelName))));
@@ -44,6 +47,16 @@ void MapLevelInfoManager::Refresh() {
                 std::to_string(totalCoins));
     SetText(deathCountText, "x" + std::to_string(prefs.GetInt(SavedState::DeathCountKey(currentLevelName))));
     SetGroupShown(coinText, totalCoins > 0);
+}
+
+void MapLevelInfoManager::FocusPlayButton() {
+    // Keys and gamepads enter the level through the play button (Return, the gamepad's south button): it takes
+    // the focus whenever no usable widget has it. Its neighbours are itself, so walking never moves the focus.
+    if (!playButton) return;
+    UiSystem& ui = GetEngine().GetUi();
+    const Selectable* focus = ui.Selected();
+    if (focus != nullptr && focus->IsUsable()) return;
+    if (Selectable* button = playButton->GetComponent<Selectable>()) ui.Select(button);
 }
 
 void MapLevelInfoManager::DisableUI() {

@@ -37,6 +37,9 @@ public:
     void Refresh();
     // Hides the panel and its play button.
     void DisableUI();
+
+private:
+    void FocusPlayButton();
 };
 
 }  // namespace leapling

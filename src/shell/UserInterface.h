@@ -150,7 +150,7 @@ public:
     void SetNextSceneName(const std::string& name);
     void SetPreviousSceneName(const std::string& name);
     void SetSelectedMode(const std::string& mode);
-    // The level panel's play button: the map character enters the selected level.
+    // For the map's play controls: the map character enters the level it stands on.
     void CallMapCharacterEnterLevel();
 
     // Level completion: medals, records and the finish-level menu; in speedrun mode, the next level.

@@ -6,10 +6,13 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "map/MapCamera.h"
 #include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
@@ -293,6 +296,32 @@ TEST(MapCharacterTest, EnteringALevelFadesOutAndThenLoadsIt) {
     EXPECT_FALSE(Shown(MapLevelInfoManager::instance->playButton));
 }
 
+TEST(MapCharacterTest, ReturnOrTheGamepadsSouthButtonEntersThroughThePlayButton) {
+    for (const bool gamepad : {false, true}) {
+        SCOPED_TRACE(gamepad ? "gamepad" : "keyboard");
+        auto engine = MakeGameEngine();
+        StartScene(*engine, "map/Map");
+        Input& input = engine->GetInput();
+        input.Feed(InputEvent::PadConnected(0, "Test Pad"));
+        // Walking with the stick leaves the focus on the play button.
+        input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, 1.0f));
+        RunFrames(*engine, 2);
+        input.Feed(InputEvent::PadAxisMove(0, PadAxis::LeftX, 0.0f));
+        RunUntilIdle(*engine);
+        ASSERT_EQ(Character().currentPoint->GetObject().Name(), "Level20");
+        EXPECT_EQ(Hub().nextSceneName, "");
+        if (gamepad) {
+            input.Feed(InputEvent::PadButtonChange(0, 0, true));
+            RunFrames(*engine, 1);
+            input.Feed(InputEvent::PadButtonChange(0, 0, false));
+            RunFrames(*engine, 1);
+        } else {
+            test::PressKey(*engine, "Return");
+        }
+        EXPECT_EQ(Hub().nextSceneName, "Level20");
+    }
+}
+
 struct PanelCase {
     const char* name;
     const char* point;
@@ -365,6 +394,35 @@ TEST(MapCameraTest, PanningStopsFollowingUntilTheInputHasRestedForResetTime) {
     EXPECT_FALSE(camera.following);
     RunSeconds(*engine, 0.3);
     EXPECT_TRUE(camera.following);
+}
+
+TEST(MapCameraTest, DraggingTheMapPullsItAlongUnderThePointerButNotFromAWidget) {
+    auto engine = MakeGameEngine();
+    StartScene(*engine, "map/Map");
+    RunFrames(*engine, 2);
+    MapCamera& camera = *MapCamera::instance;
+    camera.following = false;
+    Input& input = engine->GetInput();
+    auto drag = [&](Vector2 from, Vector2 to) {
+        const Vector3 before = camera.GetTransform().Position();
+        input.Feed(InputEvent::MouseMove(from));
+        input.Feed(InputEvent::MouseButton(0, true));
+        RunFrames(*engine, 1);
+        input.Feed(InputEvent::MouseMove(to));
+        RunFrames(*engine, 1);
+        input.Feed(InputEvent::MouseButton(0, false));
+        RunFrames(*engine, 1);
+        return camera.GetTransform().Position() - before;
+    };
+    const Vector2 screen = engine->GetUi().ScreenSize();
+    const float height = 2.0f * camera.GetComponent<Camera>()->orthographicSize;
+    const Vector3 moved = drag({0.3f, 0.3f}, {0.4f, 0.2f});
+    EXPECT_NEAR(moved.x, -0.1f * height * screen.x / screen.y, 1e-4f) << "the map follows the pointer to the right";
+    EXPECT_NEAR(moved.y, -0.1f * height, 1e-4f) << "and up";
+    EXPECT_FALSE(camera.following);
+
+    const Vector3 onWidget = drag({0.607f, 0.848f}, {0.3f, 0.3f});  // from the level panel's PLAY button
+    EXPECT_EQ(onWidget, Vector3{});
 }
 
 TEST(MapCameraTest, ALaterMapCameraGivesWayAndTheBoundsHoldTheView) {
