@@ -5,8 +5,10 @@
 namespace leapling {
 
 void GUIMenuEventHandler::Reflect(TypeBuilder<GUIMenuEventHandler>& type) {
-    type.Method("Deactivate", &GUIMenuEventHandler::Deactivate);
+    type.Method("Activate", &GUIMenuEventHandler::Activate).Method("Deactivate", &GUIMenuEventHandler::Deactivate);
 }
+
+void GUIMenuEventHandler::Activate() { GetObject().SetActive(true); }
 
 void GUIMenuEventHandler::Deactivate() { GetObject().SetActive(false); }
 

@@ -11,6 +11,8 @@ class GUIMenuEventHandler : public Component {
 public:
     static void Reflect(TypeBuilder<GUIMenuEventHandler>& type);
 
+    // Shows this component's own object: buttons that open the menu bind it.
+    void Activate();
     // Hides this component's own object.
     void Deactivate();
 };

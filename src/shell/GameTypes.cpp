@@ -22,11 +22,18 @@
 #include "player/PlayerMovement.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
+#include "shell/ButtonMapper.h"
+#include "shell/DynamicSlider.h"
+#include "shell/ElementActivator.h"
 #include "shell/FinalScene.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/GUIMenuEventHandler.h"
+#include "shell/OnScreenButton.h"
 #include "shell/SceneSetupCaller.h"
+#include "shell/TouchStickArea.h"
 #include "shell/TransitionAnimationEventHandler.h"
+#include "shell/Translation.h"
+#include "shell/UpdateJoystickPosition.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -38,6 +45,13 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<FinalScene>("FinalScene");
     types.Register<GUIMenuEventHandler>("GUIMenuEventHandler");
     types.Register<FinishLevelMenuItem>("FinishLevelMenuItem");
+    types.Register<ElementActivator>("ElementActivator");
+    types.Register<ButtonMapper>("ButtonMapper");
+    types.Register<DynamicSlider>("DynamicSlider");
+    types.Register<UpdateJoystickPosition>("UpdateJoystickPosition");
+    types.Register<Translation>("Translation");
+    types.Register<OnScreenButton>("OnScreenButton");
+    types.Register<TouchStickArea>("TouchStickArea");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");

@@ -79,6 +79,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("vibrationOffIcon", &UserInterface::vibrationOffIcon)
         .Field("soundImages", &UserInterface::soundImages)
         .Field("vibrationImages", &UserInterface::vibrationImages)
+        .Field("pipelineAssets", &UserInterface::pipelineAssets)
         .Field("autoAdjustGraphics", &UserInterface::autoAdjustGraphics)
         .Field("speedrun", &UserInterface::speedrun)
         .State("cameraAnimator", &UserInterface::cameraAnimator)
@@ -128,7 +129,23 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("FinishSpeedrun", &UserInterface::FinishSpeedrun)
         .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun)
         .Method("WatchBestRun", &UserInterface::WatchBestRun)
-        .Method("SetGhost", &UserInterface::SetGhost);
+        .Method("SetGhost", &UserInterface::SetGhost)
+        .Method("SwitchPause", &UserInterface::SwitchPause)
+        .Method("StartSpeedrun", &UserInterface::StartSpeedrun)
+        .Method("PauseSpeedrun", &UserInterface::PauseSpeedrun)
+        .Method("ResumeSpeedrun", &UserInterface::ResumeSpeedrun)
+        .Method("CancelSpeedrun", &UserInterface::CancelSpeedrun)
+        .Method("SwitchSound", &UserInterface::SwitchSound)
+        .Method("SwitchVibration", &UserInterface::SwitchVibration)
+        .Method("SetLightResolution", &UserInterface::SetLightResolution)
+        .Method("SetTargetFramerate", &UserInterface::SetTargetFramerate)
+        .Method("SetAutoAdjustGraphics", &UserInterface::SetAutoAdjustGraphics)
+        .Method("ResetDefaultSettings", &UserInterface::ResetDefaultSettings)
+        .Method("ShowCursor", &UserInterface::ShowCursor)
+        .Method("HideCursor", &UserInterface::HideCursor)
+        .Method("EnableJoystick", &UserInterface::EnableJoystick)
+        .Method("DisableJoystick", &UserInterface::DisableJoystick)
+        .Method("RefreshTopRightUI", &UserInterface::RefreshTopRightUI);
 }
 
 void UserInterface::OnCreate() {
@@ -139,22 +156,7 @@ void UserInterface::OnCreate() {
     visitCapture_ = std::make_unique<InputCapture>();
     engine.GetInput().AddListener(visitCapture_.get());
     ghost = prefs.GetInt(SavedState::kGhostOff) == 0;
-    if (prefs.GetInt(SavedState::kSoundOff) == 1) {
-        ShowIcon(soundImages, soundOffIcon);
-        GetEngine().GetAudio().SetMasterVolume(0.0f);
-    }
-    if (prefs.GetInt(SavedState::kVibrationOff) == 1) {
-        ShowIcon(vibrationImages, vibrationOffIcon);
-        vibration = false;
-    }
-    // Widgets are set as a player would set them, so their check marks and fills follow.
-    if (particlesToggle) {
-        particlesToggle->SetIsOn(prefs.GetInt(SavedState::kParticlesOff) == 0);
-        particles = particlesToggle->isOn;
-    }
-    if (cameraZoomSlider) cameraZoomSlider->SetValue(prefs.GetFloat(SavedState::kCameraZoom));
-    // The light resolution, frame rate, automatic graphics and first-start defaults are applied here once the
-    // settings menu's operations exist.
+    ApplySavedSettings();
 }
 
 void UserInterface::OnStart() { SceneSetup(); }
@@ -248,7 +250,7 @@ void UserInterface::OnFrame() {
     RecordGhostSample();
     FollowReplay();
 
-    // The pause keys open and close the pause menu once pausing exists.
+    ReadPauseKeys();
 
     Input& input = engine.GetInput();
     if (currentSceneName == SceneNames::MainMenu && !pressedStart && mainMenu && !mainMenu->IsActiveSelf() &&

@@ -86,6 +86,8 @@ public:
     Sprite vibrationOffIcon;
     std::vector<Ref<Image>> soundImages;
     std::vector<Ref<Image>> vibrationImages;
+    // The render quality presets by name, from the least to the most demanding; the light resolution picks one.
+    std::vector<std::string> pipelineAssets;
 
     bool autoAdjustGraphics = true;
     bool speedrun = false;
@@ -166,10 +168,36 @@ public:
     bool HasBestRun(const std::string& level) const;
     void SetGhost(bool on);
 
+    // Pause and speedrun mode.
+    void SwitchPause();
+    void StartSpeedrun();
+    void PauseSpeedrun();
+    void ResumeSpeedrun();
+    // Leaves speedrun mode and clears the clock; nothing happens outside speedrun mode.
+    void CancelSpeedrun();
+
+    // Settings: each applies at once and is stored.
+    void SwitchSound();
+    void SwitchVibration();
     void SetParticles(bool on);
     void SetCameraZoom(float value);
+    void SetLightResolution(float value);
+    // The frame-rate slider's maximum means: synchronise with the display.
+    void SetTargetFramerate(float value);
+    void SetAutoAdjustGraphics(bool on);
+    // The first-start settings, which depend on the kind of device.
+    void ResetDefaultSettings();
     // Every vibration the game asks for: nothing while vibration is switched off.
     void Vibrate(int ms);
+
+    // Input devices: focus (never on a touch screen without a gamepad), the pointer (kept on the world map), the
+    // floating touch stick and the top right group.
+    void SelectGameObject(SceneObject* object);
+    void ShowCursor();
+    void HideCursor();
+    void EnableJoystick();
+    void DisableJoystick();
+    void RefreshTopRightUI();
 
 private:
     // The catalogue row of `currentSceneName`.
@@ -179,9 +207,13 @@ private:
     void ShowCoinCount();
     // "x12": deaths in this visit.
     void ShowDeathCount();
-    void ShowCursor();
-    void HideCursor();
-    void SelectGameObject(SceneObject* object);
+    bool GamepadConnected();
+    // Escape and the gamepad's start button open and close the pause menu, its east button only closes it.
+    void ReadPauseKeys();
+    // Start-up: the stored settings again, and the defaults on the very first start.
+    void ApplySavedSettings();
+    // Every few seconds of game time, one frame's rate against the display's refresh moves the light resolution.
+    Routine AutoAdjustGraphics();
     // Asks the music player for a track; until the music player exists the request is recorded as an event.
     void PlayMusic(const std::string& songName);
     bool FadeOutRefused() const;
@@ -210,6 +242,8 @@ private:
     std::shared_ptr<const BestRun> levelBestRun_;
     std::shared_ptr<const BestRun> watchedRun_;
     bool replayMatched_ = false;
+
+    RoutineHandle autoAdjustRoutine_;
 };
 
 }  // namespace leapling

@@ -248,6 +248,7 @@ TEST(UserInterfaceTest, CameraZoomIsStoredOutsideTheSkinSelectionAndAppliedOnlyI
 
 TEST(UserInterfaceTest, VibrationsAreDroppedWhileSwitchedOffAndSavedSettingsApplyAtStartUp) {
     auto prefs = std::make_unique<PreferenceStore>();
+    prefs->SetInt("PlayedBefore", 1);  // a first start would apply the defaults over these
     prefs->SetInt("VibrationOff", 1);
     prefs->SetInt("ParticlesOff", 1);
     prefs->SetFloat("CameraZoom", -1.0f);

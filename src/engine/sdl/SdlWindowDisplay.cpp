@@ -10,6 +10,7 @@ SdlWindowDisplay::SdlWindowDisplay(Engine& engine, SDL_Window* window, SDL_Rende
     : engine_(engine), window_(window), sdlRenderer_(renderer), device_(renderer), renderer_(engine, device_) {
     engine_.SetPresenter(&renderer_);
     frameStart_ = SDL_GetPerformanceCounter();
+    vsyncApplied_ = vsyncActive_ = RendererSyncs();
     ApplySettings();
 }
 
@@ -42,15 +43,29 @@ void SdlWindowDisplay::ApplySettings() {
             engine_.Log(std::string("vertical sync cannot be changed: ") + SDL_GetError());
         }
         vsyncApplied_ = graphics.VSync();
+        vsyncActive_ = RendererSyncs();
     }
+}
+
+bool SdlWindowDisplay::RendererSyncs() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int SdlWindowDisplay::FrameLimit() const {
+    const GraphicsSettings& graphics = engine_.GetGraphics();
+    if (!graphics.VSync()) return graphics.TargetFrameRate();
+    if (vsyncActive_) return 0;
+    // Vertical sync asked for on a renderer that cannot wait for the display (the software renderer): the
+    // display's pace is kept by waiting here, so the game does not spin.
+    return graphics.RefreshRate() > 0 ? graphics.RefreshRate() : kFallbackRefreshRate;
 }
 
 void SdlWindowDisplay::PaceFrame() {
     ApplySettings();
-    const GraphicsSettings& graphics = engine_.GetGraphics();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    if (!graphics.VSync() && graphics.TargetFrameRate() > 0) {
-        const double due = static_cast<double>(frameStart_) + frequency / graphics.TargetFrameRate();
+    if (const int limit = FrameLimit(); limit > 0) {
+        const double due = static_cast<double>(frameStart_) + frequency / limit;
         // Sleep most of the wait, then spin the last millisecond for an even pace.
         while (static_cast<double>(SDL_GetPerformanceCounter()) < due) {
             const double left = (due - static_cast<double>(SDL_GetPerformanceCounter())) / frequency;

@@ -31,13 +31,21 @@ public:
 
 private:
     void ApplySettings();
+    // Whether presenting waits for the display's refresh now.
+    bool RendererSyncs() const;
+    // Frames per second to hold by waiting; 0 when presenting already keeps the pace or nothing limits.
+    int FrameLimit() const;
+
+    static constexpr int kFallbackRefreshRate = 60;
 
     Engine& engine_;
     SDL_Window* window_;
     SDL_Renderer* sdlRenderer_;
     SdlRenderDevice device_;
     Renderer renderer_;
+    // What the settings last asked for, and whether the renderer does it.
     bool vsyncApplied_ = true;
+    bool vsyncActive_ = true;
     uint64_t frameStart_ = 0;
 };
 

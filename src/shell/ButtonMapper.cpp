@@ -1,0 +1,39 @@
+#include "shell/ButtonMapper.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputNames.h"
+#include "engine/ui/Button.h"
+
+#include <optional>
+#include <string_view>
+
+namespace leapling {
+
+namespace {
+
+constexpr std::string_view kPadPrefix = "pad ";
+
+bool WentDown(Input& input, std::string_view key) {
+    if (key.starts_with(kPadPrefix)) {
+        const std::optional<int> button = InputNames::PadButtonFromName(key.substr(kPadPrefix.size()));
+        return button && input.PadButtonDown(*button);
+    }
+    return input.KeyDown(key);
+}
+
+}  // namespace
+
+void ButtonMapper::Reflect(TypeBuilder<ButtonMapper>& type) { type.Field("keys", &ButtonMapper::keys); }
+
+void ButtonMapper::OnFrame() {
+    Button* button = GetObject().GetComponent<Button>();
+    if (button == nullptr) return;
+    Input& input = GetEngine().GetInput();
+    for (const std::string& key : keys) {
+        if (WentDown(input, key)) button->Click();
+    }
+}
+
+}  // namespace leapling

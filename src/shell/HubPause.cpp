@@ -1,0 +1,76 @@
+// Pause and speedrun mode. Pausing freezes game time and opens the pause menu; the menu closes through its own
+// animation, whose end hides it. A speedrun plays the catalogue from the first level to the boss stage on one
+// clock that the scene set-ups carry from level to level.
+
+#include "shell/UserInterface.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/Input.h"
+#include "shell/InterfaceWidgets.h"
+
+namespace leapling {
+
+using namespace InterfaceWidgets;
+
+namespace {
+
+// The pause menu's animator trigger; its closing animation ends with the menu's Deactivate event.
+constexpr const char* kCloseTrigger = "Close";
+constexpr const char* kPauseKey = "Escape";
+// Gamepad buttons: start opens and closes, east only closes.
+constexpr int kPadStart = 7;
+constexpr int kPadEast = 1;
+
+}  // namespace
+
+void UserInterface::ReadPauseKeys() {
+    Engine& engine = GetEngine();
+    Input& input = engine.GetInput();
+    const float scale = engine.GetTime().TimeScale();
+    const bool toggleKey = input.KeyDown(kPauseKey) || input.PadButtonDown(kPadStart);
+    if (scale == 1.0f) {
+        if (toggleKey && InGameplayLevel()) SwitchPause();
+    } else if (scale == 0.0f) {
+        const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
+        if ((toggleKey || input.PadButtonDown(kPadEast)) && menuShown) SwitchPause();
+    }
+}
+
+void UserInterface::SwitchPause() {
+    if (!canPause) return;
+    Engine& engine = GetEngine();
+    if (pauseMenu && pauseMenu->IsActiveSelf()) {
+        engine.GetTime().SetTimeScale(1.0f);
+        if (Animator* animator = pauseMenu->GetComponent<Animator>()) {
+            animator->SetTrigger(kCloseTrigger);
+        } else {
+            pauseMenu->SetActive(false);  // a menu without its closing animation closes at once
+        }
+        HideCursor();
+        SelectGameObject(nullptr);
+        countingTime = InGameplayLevel();
+        return;
+    }
+    engine.GetTime().SetTimeScale(0.0f);
+    SetShown(pauseMenu, true);
+    ShowCursor();
+    SelectGameObject(resumeButton.Get());
+    countingTime = false;
+}
+
+void UserInterface::StartSpeedrun() { speedrun = true; }
+
+void UserInterface::PauseSpeedrun() { countingTime = false; }
+
+void UserInterface::ResumeSpeedrun() { countingTime = true; }
+
+void UserInterface::CancelSpeedrun() {
+    if (!speedrun) return;
+    countingTime = false;
+    speedrun = false;
+    currentTime = 0.0f;
+}
+
+}  // namespace leapling
