@@ -136,7 +136,6 @@ Routine UserInterface::LeaveReplay(bool astray) {
     SetTimeScale(0.0f);
     if (astray) {
         GetEngine().Log("The best run of " + watchedRun_->level + " did not finish as recorded: " + kAstrayMessage);
-        SetText(replayMessageText, kAstrayMessage);
         if (replayMessageText) replayMessageText->GetObject().SetActive(true);
         SetShown(finishLevelMenu, false);
         co_await WaitRealSeconds{kAstrayMessageTime};

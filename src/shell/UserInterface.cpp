@@ -73,6 +73,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("targetFramerateSlider", &UserInterface::targetFramerateSlider)
         .Field("targetFramerateText", &UserInterface::targetFramerateText)
         .Field("particlesToggle", &UserInterface::particlesToggle)
+        .Field("ghostToggle", &UserInterface::ghostToggle)
         .Field("soundOffIcon", &UserInterface::soundOffIcon)
         .Field("soundOnIcon", &UserInterface::soundOnIcon)
         .Field("vibrationOnIcon", &UserInterface::vibrationOnIcon)
@@ -156,6 +157,7 @@ void UserInterface::OnCreate() {
     visitCapture_ = std::make_unique<InputCapture>();
     engine.GetInput().AddListener(visitCapture_.get());
     ghost = prefs.GetInt(SavedState::kGhostOff) == 0;
+    if (ghostToggle) ghostToggle->SetIsOn(ghost);
     ApplySavedSettings();
 }
 

@@ -80,6 +80,7 @@ public:
     Ref<Slider> targetFramerateSlider;
     Ref<Text> targetFramerateText;
     Ref<Toggle> particlesToggle;
+    Ref<Toggle> ghostToggle;
     Sprite soundOffIcon;
     Sprite soundOnIcon;
     Sprite vibrationOnIcon;
