@@ -58,11 +58,12 @@ void UserInterface::BeginVisit(bool gameplay) {
     // Each visit's random numbers start from the session's seed, which its recording keeps.
     visitSeed_ = engine.StartSeed();
     engine.GetRandom().Seed(visitSeed_);
+    // Restarted at every new scene, so what is kept never reaches back past the scene in play.
+    if (visitCapture_) visitCapture_->Restart();
     recordingVisit_ = gameplay && !speedrun && visitCapture_;
     visitPath_.clear();
     levelBestRun_.reset();
     if (!recordingVisit_) return;
-    visitCapture_->Restart();
     if (std::optional<BestRun> run = bestRuns_->Load(currentSceneName)) {
         levelBestRun_ = std::make_shared<const BestRun>(std::move(*run));
     }

@@ -20,8 +20,6 @@ public:
     // Called during a frame: forgets everything before it, so this frame (its events and time step) becomes
     // frame 0.
     void Restart();
-    // The frame that is frame 0 of the script, counted in frames seen.
-    int64_t FramesSinceStart() const { return frame_ - origin_; }
     // The script lines (events and time steps) from frame 0 up to the current frame, without a header.
     std::string ScriptLines() const;
 
