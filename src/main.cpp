@@ -3,6 +3,8 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentSearch.h"
+#include "engine/content/TiledProject.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameHooks.h"
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"
@@ -13,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -58,6 +61,7 @@ int RunWindow(const std::vector<std::string>& args) {
         } else {
             std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N] "
                          "[--quality N]\n"
+                      << "       leapling --tiled-project FILE\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }
@@ -66,11 +70,27 @@ int RunWindow(const std::vector<std::string>& args) {
     return leapling::RunSdlApp(options, leapling::MakeGameHooks());
 }
 
+// --tiled-project FILE: the Tiled project of the game's types and prefabs (assets/Leapling.tiled-project).
+int WriteTiledProject(const std::string& file) {
+    const std::filesystem::path assets = FindAssets();
+    leapling::EngineSetup setup;
+    setup.assetsRoot = assets;
+    setup.project = leapling::ProjectSettings::Load(assets / "project.json");
+    setup.logSink = [](const std::string&) {};
+    leapling::Engine engine(std::move(setup));
+    leapling::MakeGameHooks().registerTypes(engine.GetTypes());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << leapling::TiledProject::Write(engine.GetTypes(), assets / "prefabs", engine.GetProject().bootstrapPrefabs);
+    if (!out.flush()) throw leapling::ContentError(file, "", "", "cannot write the Tiled project");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
+        if (args.size() == 2 && args[0] == "--tiled-project") return WriteTiledProject(args[1]);
         if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
         const leapling::HeadlessOptions options = leapling::HeadlessOptions::Parse(args);
         const auto offscreen = [](leapling::PixelSize size) {

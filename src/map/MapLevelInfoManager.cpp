@@ -18,6 +18,7 @@ using namespace InterfaceWidgets;
 void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
     type.Field("levelInfoMenu", &MapLevelInfoManager::levelInfoMenu)
         .Field("playButton", &MapLevelInfoManager::playButton)
+        .Field("watchButton", &MapLevelInfoManager::watchButton)
         .Field("timeText", &MapLevelInfoManager::timeText)
         .Field("coinText", &MapLevelInfoManager::coinText)
         .Field("deathCountText", &MapLevelInfoManager::deathCountText)
@@ -34,6 +35,7 @@ void MapLevelInfoManager::Refresh() {
     const bool onMap = UserInterface::instance && UserInterface::instance->currentSceneName == SceneNames::Map;
     SetShown(levelInfoMenu, onMap);
     SetShown(playButton, onMap);
+    SetShown(watchButton, onMap && UserInterface::instance->HasBestRun(currentLevelName));
     if (onMap) FocusPlayButton();
     SetText(levelNameText, currentLevelDisplayName);
     const PreferenceStore& prefs = GetEngine().GetPrefs();
@@ -60,6 +62,7 @@ void MapLevelInfoManager::FocusPlayButton() {
 void MapLevelInfoManager::DisableUI() {
     SetShown(levelInfoMenu, false);
     SetShown(playButton, false);
+    SetShown(watchButton, false);
 }
 
 }  // namespace leapling

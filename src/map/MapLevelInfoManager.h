@@ -22,6 +22,8 @@ public:
     std::string currentLevelName;
     Ref<SceneObject> levelInfoMenu;
     Ref<SceneObject> playButton;
+    // Plays the selected level's best run; shown only when it has one.
+    Ref<SceneObject> watchButton;
     Ref<Text> timeText;
     Ref<Text> coinText;
     Ref<Text> deathCountText;

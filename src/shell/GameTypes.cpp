@@ -36,6 +36,7 @@
 #include "player/PlayerMovement.h"
 #include "player/SkinManager.h"
 #include "shell/BackendManager.h"
+#include "shell/BestRunGhost.h"
 #include "shell/ButtonMapper.h"
 #include "shell/DynamicSlider.h"
 #include "shell/ElementActivator.h"
@@ -103,6 +104,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<MapCharacter>("MapCharacter");
     types.Register<MapCamera>("MapCamera");
     types.Register<MapLevelInfoManager>("MapLevelInfoManager");
+    types.Register<BestRunGhost>("BestRunGhost");
 }
 
 GameHooks MakeGameHooks() {

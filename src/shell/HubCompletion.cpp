@@ -44,12 +44,15 @@ void UserInterface::FinishLevel() {
     }
     // The clock is read before it stops: the boss stage's second finish call of the same stomp finds the same
     // time and writes the same values again.
+    if (watchingReplay) CheckReplayFinish();
     completedTime = currentTime <= row.goodTime;
     completedCoins = currentCoinCount >= row.totalCoins;
     const int stars = 1 + (completedTime ? 1 : 0) + (completedCoins ? 1 : 0);
     PreferenceStore& prefs = GetEngine().GetPrefs();
     SavedState::KeepBestCount(prefs, SavedState::StarsKey(currentSceneName), stars);
-    if (currentSceneName != SceneNames::BossStage) StartRoutine(ActivateFinishLevelMenu());
+    // A replay that went astray shows no menu: it is reported once the replay ends.
+    const bool astray = watchingReplay && !replayMatched_;
+    if (currentSceneName != SceneNames::BossStage && !astray) StartRoutine(ActivateFinishLevelMenu());
     countingTime = false;
     UpdateRecord();
     UpdateCoinRecord();
@@ -59,6 +62,7 @@ void UserInterface::FinishLevel() {
 void UserInterface::UpdateRecord() {
     if (SavedState::KeepBestTime(GetEngine().GetPrefs(), SavedState::RecordKey(currentSceneName), currentTime)) {
         SetText(recordTimeText, FormatValueToTime(currentTime));
+        SaveBestRun();
     }
 }
 
@@ -76,6 +80,7 @@ Routine UserInterface::ActivateFinishLevelMenu() {
         if (item) item->SetAllOff();
     }
     SetShown(finishLevelMenuMapButton, false);
+    SetShown(finishLevelMenuWatchButton, false);
     // Real time throughout: the game stands still from the moment the goal is touched.
     co_await WaitRealSeconds{2.0};
 
@@ -94,6 +99,7 @@ Routine UserInterface::ActivateFinishLevelMenu() {
         co_await WaitRealSeconds{1.0};
     }
     SetShown(finishLevelMenuMapButton, true);
+    SetShown(finishLevelMenuWatchButton, HasBestRun(currentSceneName));
 }
 
 void UserInterface::RevealMedal(size_t index) {

@@ -30,6 +30,9 @@ constexpr const char* kDeathFadeOut = "DeathFadeOut";
 
 void UserInterface::LoadScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
+    // Another scene starts from rest, so a level's first frame is the same however it was reached: its best run
+    // replays exactly. A reload of the same level keeps what is held.
+    if (sceneName != currentSceneName) GetEngine().StartFromRestAtSceneLoad();
     GetEngine().GetScenes().LoadScene(sceneName);
 }
 

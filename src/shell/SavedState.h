@@ -32,6 +32,7 @@ public:
     static constexpr const char* kChangedTargetFramerate = "ChangedTargetFramerate";  // int
     static constexpr const char* kTargetFramerate = "TargetFramerate";                // int
     static constexpr const char* kAutoGraphicsIsOff = "AutoGraphicsIsOff";            // int
+    static constexpr const char* kGhostOff = "GhostOff";                              // int: 1 = no best-run ghost
 
     // Best time: a stored 0 counts as no record, so any time replaces it. Returns whether it wrote.
     static bool KeepBestTime(PreferenceStore& prefs, const std::string& key, float time);

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputCapture.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -18,6 +19,7 @@
 #include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
+#include "shell/BestRunStore.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
@@ -64,12 +66,16 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("finishLevelMenuMapButton", &UserInterface::finishLevelMenuMapButton)
         .Field("finishLevelMenuTimeText", &UserInterface::finishLevelMenuTimeText)
         .Field("finishLevelMenuCoinsText", &UserInterface::finishLevelMenuCoinsText)
+        .Field("finishLevelMenuWatchButton", &UserInterface::finishLevelMenuWatchButton)
+        .Field("replayMessageText", &UserInterface::replayMessageText)
+        .Field("ghostPrefab", &UserInterface::ghostPrefab)
         .Field("autoGraphicsToggle", &UserInterface::autoGraphicsToggle)
         .Field("cameraZoomSlider", &UserInterface::cameraZoomSlider)
         .Field("lightResolutionSlider", &UserInterface::lightResolutionSlider)
         .Field("targetFramerateSlider", &UserInterface::targetFramerateSlider)
         .Field("targetFramerateText", &UserInterface::targetFramerateText)
         .Field("particlesToggle", &UserInterface::particlesToggle)
+        .Field("ghostToggle", &UserInterface::ghostToggle)
         .Field("soundOffIcon", &UserInterface::soundOffIcon)
         .Field("soundOnIcon", &UserInterface::soundOnIcon)
         .Field("vibrationOnIcon", &UserInterface::vibrationOnIcon)
@@ -95,6 +101,8 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .State("selectedMode", &UserInterface::selectedMode)
         .State("completedTime", &UserInterface::completedTime)
         .State("completedCoins", &UserInterface::completedCoins)
+        .State("watchingReplay", &UserInterface::watchingReplay)
+        .State("ghost", &UserInterface::ghost)
         .Method("SceneSetup", &UserInterface::SceneSetup)
         .Method("AddCoin", &UserInterface::AddCoin)
         .Method("AddDeathCount", &UserInterface::AddDeathCount)
@@ -123,6 +131,8 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Method("UpdateCoinRecord", &UserInterface::UpdateCoinRecord)
         .Method("FinishSpeedrun", &UserInterface::FinishSpeedrun)
         .Method("SaveSpeedrun", &UserInterface::SaveSpeedrun)
+        .Method("WatchBestRun", &UserInterface::WatchBestRun)
+        .Method("SetGhost", &UserInterface::SetGhost)
         .Method("SwitchPause", &UserInterface::SwitchPause)
         .Method("StartSpeedrun", &UserInterface::StartSpeedrun)
         .Method("PauseSpeedrun", &UserInterface::PauseSpeedrun)
@@ -143,6 +153,13 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
 
 void UserInterface::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;
+    Engine& engine = GetEngine();
+    PreferenceStore& prefs = engine.GetPrefs();
+    bestRuns_ = std::make_unique<BestRunStore>(prefs, [&engine](const std::string& line) { engine.Log(line); });
+    visitCapture_ = std::make_unique<InputCapture>();
+    engine.GetInput().AddListener(visitCapture_.get());
+    ghost = prefs.GetInt(SavedState::kGhostOff) == 0;
+    if (ghostToggle) ghostToggle->SetIsOn(ghost);
     ApplySavedSettings();
     // The interface keeps the title art hidden so that a development scene started first is not covered; a game
     // that starts on the title screen shows it, waiting for a key.
@@ -179,9 +196,12 @@ void UserInterface::SceneSetup() {
             currentTime = 0.0f;
         }
         currentLives = kLivesPerVisit;
+        BeginVisit(CurrentRow().gameplayLevel);
     }
     const LevelInfo& row = CurrentRow();
     const bool gameplay = row.gameplayLevel;
+    if (gameplay) SpawnGhost();
+    if (replayMessageText && !watchingReplay) replayMessageText->GetObject().SetActive(false);
 
     if (currentSceneName == SceneNames::MainMenu) {
         selectedMode.clear();
@@ -237,6 +257,8 @@ void UserInterface::OnFrame() {
     Engine& engine = GetEngine();
     if (countingTime) currentTime += engine.GetTime().DeltaTime();
     SetText(timeText, FormatValueToTime(currentTime));
+    RecordGhostSample();
+    FollowReplay();
 
     ReadPauseKeys();
 

@@ -5,13 +5,19 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace leapling {
 
 class Animator;
+class BestRun;
+class BestRunStore;
 class FinishLevelMenuItem;
+class InputCapture;
+struct GhostSample;
 class Image;
 class LevelInfo;
 class Slider;
@@ -60,6 +66,12 @@ public:
     Ref<SceneObject> finishLevelMenuMapButton;
     Ref<Text> finishLevelMenuTimeText;
     Ref<Text> finishLevelMenuCoinsText;
+    // Shown with the map button when the level has a best run to watch.
+    Ref<SceneObject> finishLevelMenuWatchButton;
+
+    // Best runs: the message a replay that no longer reproduces its run shows, and the ghost's prefab.
+    Ref<Text> replayMessageText;
+    std::string ghostPrefab = "BestRunGhost";
 
     // The settings widgets.
     Ref<Toggle> autoGraphicsToggle;
@@ -68,6 +80,7 @@ public:
     Ref<Slider> targetFramerateSlider;
     Ref<Text> targetFramerateText;
     Ref<Toggle> particlesToggle;
+    Ref<Toggle> ghostToggle;
     Sprite soundOffIcon;
     Sprite soundOnIcon;
     Sprite vibrationOnIcon;
@@ -94,12 +107,20 @@ public:
     std::string selectedMode;
     bool completedTime = false;
     bool completedCoins = false;
+    // A best run is being watched: the player's devices only end it.
+    bool watchingReplay = false;
+    // The ghost of the best run is shown ("GhostOff" = 0).
+    bool ghost = true;
 
     static void Reflect(TypeBuilder<UserInterface>& type);
+
+    UserInterface();
+    ~UserInterface() override;
 
     void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    void OnDestroy() override;
 
     // Sets up the scene that has just started; safe to call several times in one scene.
     void SceneSetup();
@@ -141,6 +162,12 @@ public:
     void UpdateCoinRecord();
     void FinishSpeedrun();
     void SaveSpeedrun();
+
+    // Best runs (HubReplays.cpp): plays the best run of the level in play, or on the map of the level selected on
+    // the panel, in the real game from the level's first load; any key or button ends it.
+    void WatchBestRun();
+    bool HasBestRun(const std::string& level) const;
+    void SetGhost(bool on);
 
     // Pause and speedrun mode.
     void SwitchPause();
@@ -195,6 +222,27 @@ private:
     Routine ActivateFinishLevelMenu();
     // Switches on the menu row and shows the medal of that index.
     void RevealMedal(size_t index);
+
+    // A new visit of a level starts: the random numbers restart and, in story mode, the recording begins.
+    void BeginVisit(bool gameplay);
+    void SpawnGhost();
+    void RecordGhostSample();
+    void SaveBestRun();
+    // At a finish while watching: whether the replay reproduced its run.
+    void CheckReplayFinish();
+    // Once the playback has ended: back to the player, and a replay that went astray is reported.
+    void FollowReplay();
+    Routine LeaveReplay(bool astray);
+
+    std::unique_ptr<InputCapture> visitCapture_;
+    std::unique_ptr<BestRunStore> bestRuns_;
+    bool recordingVisit_ = false;
+    uint32_t visitSeed_ = 0;
+    std::vector<GhostSample> visitPath_;
+    // The level's best run while it is played (for the ghost), or the one being watched.
+    std::shared_ptr<const BestRun> levelBestRun_;
+    std::shared_ptr<const BestRun> watchedRun_;
+    bool replayMatched_ = false;
 
     RoutineHandle autoAdjustRoutine_;
 };

@@ -163,6 +163,21 @@ TEST(HubSettingsTest, StartUpAppliesTheStoredSettingsAgain) {
     EXPECT_FALSE(hub.autoGraphicsToggle->isOn);
 }
 
+TEST(HubSettingsTest, TheGhostToggleIsStoredAndRestoredAtStartUp) {
+    auto engine = StartedBefore();
+    UserInterface& hub = Hub();
+    ASSERT_TRUE(hub.ghostToggle->isOn);
+    hub.ghostToggle->SetIsOn(false);
+    EXPECT_FALSE(hub.ghost);
+    EXPECT_EQ(engine->GetPrefs().GetInt("GhostOff"), 1);
+
+    auto prefs = std::make_unique<PreferenceStore>();
+    prefs->SetInt("GhostOff", 1);
+    auto again = StartedBefore(std::move(prefs));
+    EXPECT_FALSE(Hub().ghost);
+    EXPECT_FALSE(Hub().ghostToggle->isOn);
+}
+
 struct FirstStartCase {
     DeviceKind device;
     float zoom;

@@ -35,6 +35,8 @@
 
 #include <iostream>
 
+#include <utility>
+
 namespace leapling {
 
 Engine::Engine(EngineSetup setup)
@@ -52,6 +54,7 @@ Engine::Engine(EngineSetup setup)
       audio_(std::make_unique<AudioSystem>(*this, setup.openAudio)),
       world_(std::make_unique<World>(*this)),
       scenes_(std::make_unique<SceneManager>(*this)),
+      startSeed_(setup.seed),
       dataFolder_(std::move(setup.dataFolder)),
       http_(std::make_unique<HttpWorker>(setup.http)) {
     types_.Register<TileLayer>("TileLayer");
@@ -129,9 +132,42 @@ void Engine::PressWorld(Vector2 screenPoint, Vector2 screenSize) {
     }
 }
 
+void Engine::StartInputPlayback(InputScript script) {
+    playback_ = std::move(script);
+    playbackFrame_ = 0;
+    playbackState_ = PlaybackState::Playing;
+    input_.DivertDevices(true);
+}
+
+void Engine::StopInputPlayback() {
+    if (playback_) EndPlayback(PlaybackState::Idle);
+    playbackState_ = PlaybackState::Idle;
+}
+
+void Engine::EndPlayback(PlaybackState state) {
+    playback_.reset();
+    playbackState_ = state;
+    input_.DivertDevices(false);
+    input_.Reset();
+}
+
+double Engine::PlayBackFrame(double realDeltaSeconds) {
+    if (input_.TakeDivertedPress()) {
+        EndPlayback(PlaybackState::Interrupted);
+        return realDeltaSeconds;
+    }
+    if (playbackFrame_ >= playback_->Length()) {
+        EndPlayback(PlaybackState::Finished);
+        return realDeltaSeconds;
+    }
+    playback_->Feed(playbackFrame_, input_);
+    return playback_->FrameTime(playbackFrame_++).value_or(realDeltaSeconds);
+}
+
 void Engine::RunFrame(double realDeltaSeconds) {
     using Phase = FrameStats::Phase;
     stats_.BeginFrame();
+    if (playbackState_ == PlaybackState::Playing) realDeltaSeconds = PlayBackFrame(realDeltaSeconds);
     time_.BeginFrame(realDeltaSeconds);
     // Widget actions the input sets off belong to this frame (a routine they start waits for the next one).
     input_.BeginFrame(realDeltaSeconds);
@@ -173,6 +209,10 @@ void Engine::RunFrame(double realDeltaSeconds) {
     if (presenter_ != nullptr) presenter_->Present(*world_);
     world_->EndOfFrame();
     scenes_->ApplyPendingLoad();
+    if (std::exchange(restAtLoad_, false)) {
+        input_.Reset();
+        physicsAccumulator_ = 0.0;
+    }
     time_.EndFrame();
     stats_.EndFrame();
 }

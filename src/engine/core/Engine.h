@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/net/HttpRequest.h"
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace leapling {
@@ -74,6 +76,8 @@ public:
 
     Time& GetTime() { return time_; }
     Random& GetRandom() { return random_; }
+    // The seed the random numbers started from.
+    uint32_t StartSeed() const { return startSeed_; }
     PreferenceStore& GetPrefs() { return *prefs_; }
     EventLog& GetEvents() { return events_; }
     TypeRegistry& GetTypes() { return types_; }
@@ -116,10 +120,25 @@ public:
     // How far game time has got into the next fixed physics step, from 0 to 1.
     double PhysicsStepFraction() const { return physicsAccumulator_ / Time::kFixedDeltaTime; }
 
+    // Plays a script in place of the player from the next frame on, each frame with the script's time step where
+    // it has one: the devices are diverted while it plays, and a press on any of them ends it. When it ends
+    // (played through, pressed away or stopped) every input is let go.
+    enum class PlaybackState { Idle, Playing, Finished, Interrupted };
+    void StartInputPlayback(InputScript script);
+    void StopInputPlayback();
+    PlaybackState InputPlayback() const { return playbackState_; }
+    // The scene loaded after this frame starts from rest: every input let go (see Input::Reset) and no part of a
+    // physics step carried over, so it plays the same however it was reached (a replay's first frame).
+    void StartFromRestAtSceneLoad() { restAtLoad_ = true; }
+
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
 private:
+    // Feeds the playback's events of this frame and returns the frame's time step.
+    double PlayBackFrame(double realDeltaSeconds);
+    void EndPlayback(PlaybackState state);
+
     Time time_;
     Random random_;
     ProjectSettings project_;
@@ -143,6 +162,11 @@ private:
     FramePresenter* presenter_ = nullptr;
     FrameStats stats_;
     double physicsAccumulator_ = 0.0;
+    uint32_t startSeed_ = 0;
+    std::optional<InputScript> playback_;
+    int64_t playbackFrame_ = 0;
+    PlaybackState playbackState_ = PlaybackState::Idle;
+    bool restAtLoad_ = false;
     bool quitRequested_ = false;
     std::filesystem::path dataFolder_;
     std::string deviceId_;

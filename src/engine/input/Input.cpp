@@ -25,7 +25,41 @@ Input::Input(InputSettings settings, std::function<void(const std::string&)> log
 }
 
 void Input::Feed(const InputEvent& event) {
-    if (listener_ != nullptr) listener_->OnInputEvent(event);
+    const bool plugging = event.type == InputEventType::PadConnected || event.type == InputEventType::PadDisconnected;
+    if (diverted_ && !plugging) {
+        const bool press = event.type == InputEventType::KeyDown || event.type == InputEventType::PadButtonDown ||
+            event.type == InputEventType::MouseDown || event.type == InputEventType::TouchDown;
+        divertedPress_ = divertedPress_ || press;
+        return;
+    }
+    Apply(event);
+}
+
+void Input::AddListener(InputListener* listener) { listeners_.push_back(listener); }
+
+void Input::RemoveListener(InputListener* listener) { std::erase(listeners_, listener); }
+
+void Input::DivertDevices(bool divert) {
+    diverted_ = divert;
+    divertedPress_ = false;
+}
+
+void Input::Reset() {
+    for (auto& [key, state] : keys_) state = ButtonState{};
+    for (Pad& pad : pads_) {
+        for (ButtonState& button : pad.buttons) button = ButtonState{};
+        pad.axes = {};
+    }
+    for (ButtonState& button : mouseButtons_) button = ButtonState{};
+    for (AxisState& axis : axes_) axis.raw = axis.digital = axis.smoothed = 0.0f;
+    for (NamedButton& button : buttons_) button.held = button.down = button.up = false;
+    touchRecords_.clear();
+    touches_.clear();
+    virtual_.Release();
+}
+
+void Input::Apply(const InputEvent& event) {
+    for (InputListener* listener : listeners_) listener->OnInputEvent(event);
     Pad* pad = ValidPad(event.pad) ? &pads_[static_cast<size_t>(event.pad)] : nullptr;
     switch (event.type) {
         case InputEventType::KeyDown:
@@ -73,7 +107,7 @@ void Input::Feed(const InputEvent& event) {
 }
 
 void Input::BeginFrame(double realDeltaSeconds) {
-    if (listener_ != nullptr) listener_->OnFrameStart(realDeltaSeconds);
+    for (InputListener* listener : listeners_) listener->OnFrameStart(realDeltaSeconds);
     for (auto& [key, state] : keys_) state.BeginFrame();
     for (Pad& pad : pads_) {
         for (ButtonState& button : pad.buttons) button.BeginFrame();

@@ -40,10 +40,23 @@ public:
     // `log` reports names the game asks for that the settings do not know, once each.
     Input(InputSettings settings, std::function<void(const std::string&)> log);
 
+    // A device event; while devices are diverted only gamepads plugging in and out get through.
     void Feed(const InputEvent& event);
+    // An event that reaches the game whatever the devices do: the playback of a recording.
+    void Apply(const InputEvent& event);
     void BeginFrame(double realDeltaSeconds);
-    // Sees every event and frame start from now on (the recorder); nullptr for none.
-    void SetListener(InputListener* listener) { listener_ = listener; }
+    // Each listener sees every event applied and every frame start from now on (the recorders).
+    void AddListener(InputListener* listener);
+    void RemoveListener(InputListener* listener);
+
+    // While a recording plays in place of the player, the devices are held off: their presses are only noted, so
+    // any key or button can end the playback.
+    void DivertDevices(bool divert);
+    // Whether a key, gamepad button, mouse button or finger went down on a diverted device since the last call.
+    bool TakeDivertedPress() { return std::exchange(divertedPress_, false); }
+    // Lets go of every key, button, stick and finger at once, without "went up" edges, as if nothing had ever
+    // been held; gamepads stay plugged in and the mouse where it is.
+    void Reset();
 
     // Named axes of the settings: smoothed, and raw (-1, 0 or 1 from keys and d-pad, the stick past its dead zone).
     float Axis(std::string_view name);
@@ -126,7 +139,9 @@ private:
     T* Find(std::vector<T>& items, std::string_view name, const char* what);
 
     std::function<void(const std::string&)> log_;
-    InputListener* listener_ = nullptr;
+    std::vector<InputListener*> listeners_;
+    bool diverted_ = false;
+    bool divertedPress_ = false;
     std::vector<AxisState> axes_;
     std::vector<NamedButton> buttons_;
     std::map<int, ButtonState> keys_;

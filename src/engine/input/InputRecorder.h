@@ -9,7 +9,7 @@
 namespace leapling {
 
 // Writes everything Input is fed, and every frame's real time step, as an input script: played back by the
-// headless runner with the same seed it reproduces the run exactly. Attach it with Input::SetListener before the
+// headless runner with the same seed it reproduces the run exactly. Attach it with Input::AddListener before the
 // first frame. A file that cannot be written is a ContentError naming it.
 class InputRecorder final : public InputListener {
 public:

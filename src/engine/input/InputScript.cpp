@@ -44,11 +44,13 @@ std::string PointText(Vector2 point) { return FormatNumber(point.x) + " " + Form
 
 // One line of a script, read.
 struct ScriptLine {
-    enum class Kind { Blank, Fps, Seed, Events, FrameTime };
+    enum class Kind { Blank, Fps, Seed, Meta, Events, FrameTime };
     Kind kind = Kind::Blank;
     int64_t frame = 0;
     double number = 0.0;
     uint32_t seed = 0;
+    std::string metaName;
+    std::string metaValue;
     // Events of the line's frame, and those of the frame after it (the release of a tap or a click).
     std::vector<InputEvent> now;
     std::vector<InputEvent> next;
@@ -83,6 +85,10 @@ public:
             result.kind = ScriptLine::Kind::Seed;
             result.seed = Number<uint32_t>(1, "seed");
             ExpectEnd(2);
+        } else if (first == "meta") {
+            result.kind = ScriptLine::Kind::Meta;
+            result.metaName = std::string(Token(1, "note name"));
+            result.metaValue = Rest(2);
         } else if (first.starts_with('@')) {
             // A bound far beyond any run keeps "the next frame" of a tap a frame number too.
             constexpr int64_t kLastFrame = 1'000'000'000'000;
@@ -94,7 +100,8 @@ public:
             result.frame = *frame;
             ReadEvent(result);
         } else {
-            Fail("expected \"@FRAME VERB ...\", \"fps F\" or \"seed K\", got \"" + std::string(first) + "\"");
+            Fail("expected \"@FRAME VERB ...\", \"fps F\", \"seed K\" or \"meta NAME ...\", got \"" +
+                 std::string(first) + "\"");
         }
         return result;
     }
@@ -293,6 +300,9 @@ InputScript InputScript::Parse(std::string_view text, const std::string& label) 
                 if (script.seed_) reader.Fail("a second seed line");
                 script.seed_ = line.seed;
                 continue;
+            case ScriptLine::Kind::Meta:
+                script.meta_.emplace_back(std::move(line.metaName), std::move(line.metaValue));
+                continue;
             case ScriptLine::Kind::Events:
             case ScriptLine::Kind::FrameTime:
                 break;
@@ -333,7 +343,7 @@ int64_t InputScript::Length() const {
 void InputScript::Feed(int64_t frame, Input& input) const {
     auto it = std::lower_bound(entries_.begin(), entries_.end(), frame,
                                [](const Entry& entry, int64_t value) { return entry.frame < value; });
-    for (; it != entries_.end() && it->frame == frame; ++it) input.Feed(it->event);
+    for (; it != entries_.end() && it->frame == frame; ++it) input.Apply(it->event);
 }
 
 std::set<int> InputScript::PadsPluggedInFromStart() const {

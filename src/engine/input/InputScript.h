@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace leapling {
@@ -17,6 +18,7 @@ class Input;
 
 // A list of device events by frame, as text: one event per line, `#` comments, blank lines.
 //   fps F  |  seed K
+//   meta NAME VALUE...             a note the script carries for whoever made it; playing ignores it
 //   @N down|up|tap key NAME        SDL key name, may hold spaces ("Left Shift"); tap: down now, up next frame
 //   @N down|up|tap pad[S] B        gamepad slot S (pad = pad0); button 0-13 or dpup dpdown dpleft dpright
 //   @N axis pad[S] leftx|lefty|rightx|righty V
@@ -41,9 +43,12 @@ public:
     std::optional<double> Fps() const { return fps_; }
     std::optional<uint32_t> Seed() const { return seed_; }
     const std::vector<Entry>& Entries() const { return entries_; }
+    // The notes in file order; a name may come more than once.
+    const std::vector<std::pair<std::string, std::string>>& Meta() const { return meta_; }
     std::optional<double> FrameTime(int64_t frame) const;
     // The frames it takes to play every event and time step.
     int64_t Length() const;
+    // Applies the frame's events, past any diversion of the devices.
     void Feed(int64_t frame, Input& input) const;
     // The gamepad slots the script uses before any line plugs them in: they count as plugged in from the start.
     // A ContentError names a line that uses a slot the script has unplugged.
@@ -60,6 +65,7 @@ private:
     std::optional<double> fps_;
     std::optional<uint32_t> seed_;
     std::vector<Entry> entries_;
+    std::vector<std::pair<std::string, std::string>> meta_;
     std::map<int64_t, double> frameTimes_;
 };
 

@@ -34,6 +34,12 @@ public:
     void MoveStick(Vector2 point);
     void ReleaseStick();
 
+    // Every axis back to 0 and every button up, without edges; the stick keeps its place.
+    void Release() {
+        axes_.clear();
+        buttons_.clear();
+    }
+
     // Called by Input at the start of each frame.
     void BeginFrame();
 

@@ -1,13 +1,10 @@
 #include "engine/save/PreferenceStore.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "engine/save/SafeFile.h"
 
 #include <array>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <ctime>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
@@ -21,96 +18,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 using Value = std::variant<int, float, std::string>;
 using Values = std::map<std::string, Value>;
-
-std::error_code LastError() { return {errno, std::generic_category()}; }
-
-// Owns a POSIX file descriptor; plain streams cannot fsync.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-
-    bool IsOpen() const { return fd_ >= 0; }
-    int Get() const { return fd_; }
-
-    // A failing close can mean the data never reached the disk, so the writer wants to hear about it.
-    std::error_code Close() {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? std::error_code{} : LastError();
-    }
-
-private:
-    int fd_;
-};
-
-std::error_code ReadWholeFile(const fs::path& path, std::string& bytes) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.IsOpen()) {
-        return LastError();
-    }
-    std::array<char, 4096> chunk;
-    while (true) {
-        const ssize_t count = ::read(file.Get(), chunk.data(), chunk.size());
-        if (count == 0) {
-            return {};
-        }
-        if (count < 0 && errno != EINTR) {
-            return LastError();
-        }
-        if (count > 0) {
-            bytes.append(chunk.data(), static_cast<std::size_t>(count));
-        }
-    }
-}
-
-std::error_code WriteAndSync(const fs::path& path, const std::string& bytes) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!file.IsOpen()) {
-        return LastError();
-    }
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t count = ::write(file.Get(), bytes.data() + written, bytes.size() - written);
-        if (count < 0 && errno != EINTR) {
-            return LastError();
-        }
-        if (count > 0) {
-            written += static_cast<std::size_t>(count);
-        }
-    }
-    if (::fsync(file.Get()) != 0) {
-        return LastError();
-    }
-    return file.Close();
-}
-
-// Readers see either the old file or the new one, never a torn write.
-std::error_code ReplaceFileAtomically(const fs::path& path, const std::string& bytes) {
-    std::error_code error;
-    if (path.has_parent_path()) {
-        fs::create_directories(path.parent_path(), error);
-        if (error) {
-            return error;
-        }
-    }
-    fs::path temporary = path;
-    temporary += ".tmp";
-    error = WriteAndSync(temporary, bytes);
-    if (!error) {
-        fs::rename(temporary, path, error);
-    }
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
-    }
-    return error;
-}
 
 std::string Quote(const std::string& text) { return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -327,26 +234,6 @@ bool SaveReader::Reject(const std::string& why) {
     return false;
 }
 
-std::string UtcTimestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::array<char, 32> buffer;
-    const std::size_t length = std::strftime(buffer.data(), buffer.size(), "%Y%m%d-%H%M%S", &utc);
-    return std::string(buffer.data(), length);
-}
-
-fs::path UnusedDamagedName(const fs::path& path) {
-    fs::path base = path;
-    base += ".damaged-" + UtcTimestamp();
-    fs::path candidate = base;
-    for (int suffix = 2; fs::exists(candidate); ++suffix) {
-        candidate = base;
-        candidate += "-" + std::to_string(suffix);
-    }
-    return candidate;
-}
-
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -384,13 +271,24 @@ const std::filesystem::path& PreferenceStore::Path() const { return path_; }
 
 void PreferenceStore::Set(const std::string& key, Value value) {
     values_[key] = std::move(value);
+    if (sandboxed_) return;
     Save();
     if (changed_) changed_(key);
 }
 
+void PreferenceStore::OpenSandbox() {
+    if (!sandboxed_) sandboxed_ = values_;
+}
+
+void PreferenceStore::CloseSandbox() {
+    if (!sandboxed_) return;
+    values_ = std::move(*sandboxed_);
+    sandboxed_.reset();
+}
+
 void PreferenceStore::Load() {
     std::string bytes;
-    const std::error_code error = ReadWholeFile(path_, bytes);
+    const std::error_code error = SafeFile::ReadWhole(path_, bytes);
     if (error == std::errc::no_such_file_or_directory) {
         return;
     }
@@ -409,7 +307,7 @@ void PreferenceStore::Load() {
 }
 
 void PreferenceStore::SetAsideDamagedFile(const std::string& reason) {
-    const fs::path aside = UnusedDamagedName(path_);
+    const fs::path aside = SafeFile::UnusedDamagedName(path_);
     std::error_code error;
     fs::rename(path_, aside, error);
     const std::string damaged = "Saved preferences " + path_.string() + " were damaged (" + reason + ")";
@@ -428,7 +326,7 @@ void PreferenceStore::Save() {
     }
     std::string failure = keepFileReason_;
     if (failure.empty()) {
-        if (const std::error_code error = ReplaceFileAtomically(path_, Render(values_, Layout::File))) {
+        if (const std::error_code error = SafeFile::ReplaceAtomically(path_, Render(values_, Layout::File))) {
             failure = error.message();
         }
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -51,6 +52,12 @@ public:
     // store at each change so a save harness knows every state the file may hold.
     void SetChangeListener(std::function<void(const std::string& key)> listener) { changed_ = std::move(listener); }
 
+    // While a sandbox is open (a replay being watched), writes change what the game reads but never reach the
+    // file; closing it puts back the values from before it opened. Opening one while one is open does nothing.
+    void OpenSandbox();
+    void CloseSandbox();
+    bool InSandbox() const { return sandboxed_.has_value(); }
+
     // The whole store as compact JSON sorted by key, for the headless runner's report. Floats use the same
     // shortest text as the file; NaN and infinities become null since plain JSON has no spelling for them.
     std::string ToJsonText() const;
@@ -68,6 +75,8 @@ private:
     void Save();
 
     std::map<std::string, Value> values_;
+    // The values from before the sandbox opened.
+    std::optional<std::map<std::string, Value>> sandboxed_;
     std::filesystem::path path_;
     LogSink log_;
     std::function<void(const std::string&)> changed_;

@@ -86,7 +86,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         std::optional<InputRecorder> recorder;
         if (!options.recordFile.empty()) recorder.emplace(options.recordFile, seed);
         Engine engine(std::move(setup));
-        if (recorder) engine.GetInput().SetListener(&*recorder);
+        if (recorder) engine.GetInput().AddListener(&*recorder);
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
         if (options.frameRate) {

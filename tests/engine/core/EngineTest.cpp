@@ -1,5 +1,6 @@
 #include "engine/core/Engine.h"
 
+#include "engine/input/InputNames.h"
 #include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,35 @@ TEST_F(EngineTest, SeededRandomNumbersRepeatAndStayInTheClosedRange) {
         const int v = random.RangeInt(0, 3);
         EXPECT_TRUE(v >= 0 && v < 3);
     }
+}
+
+TEST_F(EngineTest, AnInputPlaybackTakesThePlayersPlaceWithItsOwnTimeStepsUntilItEndsOrAKeyIsPressed) {
+    const InputScript script = InputScript::Parse("@0 dt 0.25\n@0 down key Right\n@1 dt 0.5\n@2 dt 0.25\n", "run");
+    const InputEvent space = InputEvent::Key(*InputNames::KeyFromName("Space"), true);
+    Input& input = engine->GetInput();
+    engine->StartInputPlayback(script);
+    for (int frame = 0; frame < 3; ++frame) {
+        engine->RunFrame(1.0 / 60.0);
+        EXPECT_TRUE(input.KeyHeld("Right")) << frame;
+        EXPECT_EQ(engine->InputPlayback(), Engine::PlaybackState::Playing);
+    }
+    EXPECT_NEAR(engine->GetTime().RealTime(), 1.0, 1e-9) << "the recorded steps, not the ones passed";
+    engine->RunFrame(1.0 / 60.0);
+    EXPECT_EQ(engine->InputPlayback(), Engine::PlaybackState::Finished);
+    EXPECT_FALSE(input.KeyHeld("Right")) << "let go at the end";
+    input.Feed(space);
+    EXPECT_TRUE(input.KeyHeld("Space")) << "the player has the devices back";
+    engine->StopInputPlayback();
+    EXPECT_EQ(engine->InputPlayback(), Engine::PlaybackState::Idle);
+
+    input.Reset();
+    engine->StartInputPlayback(script);
+    engine->RunFrame(1.0 / 60.0);
+    input.Feed(space);
+    EXPECT_FALSE(input.KeyHeld("Space")) << "held off while it plays";
+    engine->RunFrame(1.0 / 60.0);
+    EXPECT_EQ(engine->InputPlayback(), Engine::PlaybackState::Interrupted);
+    EXPECT_FALSE(input.KeyHeld("Right"));
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST_F(InputReplayTest, ARecordingWithVaryingFrameTimesReplaysToTheSameEndState)
     RegisterMover(engine.GetTypes());
     {
         InputRecorder recorder(work / "run.txt", 4242);
-        engine.GetInput().SetListener(&recorder);
+        engine.GetInput().AddListener(&recorder);
         engine.GetScenes().LoadNow("Mover");
         for (int frame = 0; frame < 48; ++frame) {
             if (const auto it = schedule.find(frame); it != schedule.end()) {
@@ -129,7 +129,7 @@ TEST_F(InputReplayTest, ARecordingWithVaryingFrameTimesReplaysToTheSameEndState)
             }
             engine.RunFrame(frameTimes[frame % std::size(frameTimes)]);
         }
-        engine.GetInput().SetListener(nullptr);
+        engine.GetInput().RemoveListener(&recorder);
     }
     const std::string live = WriteRunReport(engine, nullptr, {"Mover"});
     const Json liveReport = Json::parse(live);

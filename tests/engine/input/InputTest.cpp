@@ -275,3 +275,35 @@ TEST_F(InputTest, TheMouseHasAPositionAndThreeButtons) {
 
 }  // namespace
 }  // namespace leapling
+
+namespace leapling {
+namespace {
+
+TEST_F(InputTest, DivertedDevicesOnlyNotePressesWhileAppliedEventsPlayAndResetLetsGoWithoutEdges) {
+    input.DivertDevices(true);
+    FeedAll({InputEvent::Key(Key("Space"), true), InputEvent::PadConnected(0, "Pad")});
+    input.Apply(InputEvent::Key(Key("Right"), true));
+    Frame();
+    EXPECT_FALSE(input.ButtonHeld("Jump")) << "the device's press is held off";
+    EXPECT_EQ(input.AxisRaw("Horizontal"), 1.0f) << "the applied event plays";
+    EXPECT_EQ(input.GamepadNames().size(), 1u) << "plugging in still counts";
+    EXPECT_TRUE(input.TakeDivertedPress());
+    EXPECT_FALSE(input.TakeDivertedPress()) << "noted once";
+    FeedAll({InputEvent::Key(Key("Space"), false)});
+    EXPECT_FALSE(input.TakeDivertedPress()) << "a release is no press";
+
+    input.DivertDevices(false);
+    input.Apply(InputEvent::Key(Key("Space"), true));
+    Frame();
+    Frame();
+    ASSERT_TRUE(input.ButtonHeld("Jump"));
+    input.Reset();
+    Frame();
+    EXPECT_FALSE(input.ButtonHeld("Jump"));
+    EXPECT_FALSE(input.ButtonUp("Jump")) << "let go without an edge";
+    EXPECT_EQ(input.Axis("Horizontal"), 0.0f);
+    EXPECT_EQ(input.GamepadNames().size(), 1u);
+}
+
+}  // namespace
+}  // namespace leapling

@@ -440,5 +440,32 @@ TEST(PreferenceStoreTest, ToJsonTextIsSortedByKeyAndParses) {
     EXPECT_EQ(nlohmann::json::parse(text).size(), 4u);
 }
 
+TEST(PreferenceStoreTest, ASandboxKeepsWritesOffTheFileAndClosingItPutsTheOldValuesBack) {
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "leapling-sandbox-prefs.json";
+    std::filesystem::remove(path);
+    {
+        PreferenceStore store(path, nullptr);
+        store.SetInt("Level1 Death Count", 3);
+        const std::string saved = [&path] {
+            std::ifstream in(path);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        }();
+        store.OpenSandbox();
+        store.SetInt("Level1 Death Count", 5);
+        store.SetFloat("RecordLevel1", 2.5f);
+        EXPECT_EQ(store.GetInt("Level1 Death Count"), 5) << "the game reads what it wrote";
+        std::ifstream in(path);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved) << "the file is untouched";
+        store.CloseSandbox();
+        EXPECT_EQ(store.GetInt("Level1 Death Count"), 3);
+        EXPECT_EQ(store.GetFloat("RecordLevel1"), 0.0f);
+        store.SetInt("Level1 Passed", 1);
+    }
+    const PreferenceStore reread(path, nullptr);
+    EXPECT_EQ(reread.GetInt("Level1 Death Count"), 3);
+    EXPECT_EQ(reread.GetInt("Level1 Passed"), 1) << "writes reach the file again";
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 }  // namespace leapling

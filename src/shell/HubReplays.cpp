@@ -1,0 +1,148 @@
+// Best runs: every story-mode visit of a level is recorded from the level's first load, through the death
+// reloads, to the goal; a finish with a new best time keeps the recording beside the saved state. Watching it
+// plays the recorded input in the real game, the saved state sandboxed so nothing it does is kept, and checks at
+// the end that it finished as it did when it was recorded. While a level with a best run is played, its ghost
+// follows the recorded path on the level clock.
+
+#include "shell/UserInterface.h"
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/input/InputCapture.h"
+#include "engine/save/PreferenceStore.h"
+#include "engine/ui/Text.h"
+#include "map/MapLevelInfoManager.h"
+#include "map/SceneNames.h"
+#include "player/PlayerMovement.h"
+#include "shell/BestRun.h"
+#include "shell/BestRunGhost.h"
+#include "shell/BestRunStore.h"
+#include "shell/InterfaceWidgets.h"
+#include "shell/SavedState.h"
+
+namespace leapling {
+
+using namespace InterfaceWidgets;
+
+namespace {
+
+constexpr const char* kAstrayMessage = "this replay was made on an older version of the level";
+// Real seconds the message stays before the way back to the map.
+constexpr float kAstrayMessageTime = 3.0f;
+
+}  // namespace
+
+UserInterface::UserInterface() = default;
+UserInterface::~UserInterface() = default;
+
+void UserInterface::OnDestroy() {
+    if (visitCapture_) GetEngine().GetInput().RemoveListener(visitCapture_.get());
+}
+
+bool UserInterface::HasBestRun(const std::string& level) const { return bestRuns_ && bestRuns_->Has(level); }
+
+void UserInterface::SetGhost(bool on) {
+    ghost = on;
+    GetEngine().GetPrefs().SetInt(SavedState::kGhostOff, on ? 0 : 1);
+}
+
+void UserInterface::BeginVisit(bool gameplay) {
+    Engine& engine = GetEngine();
+    if (watchingReplay) {
+        engine.GetRandom().Seed(watchedRun_->input.Seed().value_or(0));
+        recordingVisit_ = false;
+        return;
+    }
+    // Each visit's random numbers start from the session's seed, which its recording keeps.
+    visitSeed_ = engine.StartSeed();
+    engine.GetRandom().Seed(visitSeed_);
+    // Restarted at every new scene, so what is kept never reaches back past the scene in play.
+    if (visitCapture_) visitCapture_->Restart();
+    recordingVisit_ = gameplay && !speedrun && visitCapture_;
+    visitPath_.clear();
+    levelBestRun_.reset();
+    if (!recordingVisit_) return;
+    if (std::optional<BestRun> run = bestRuns_->Load(currentSceneName)) {
+        levelBestRun_ = std::make_shared<const BestRun>(std::move(*run));
+    }
+}
+
+void UserInterface::SpawnGhost() {
+    if (!ghost || watchingReplay || !levelBestRun_ || levelBestRun_->path.empty()) return;
+    Engine& engine = GetEngine();
+    const Vector2 start = levelBestRun_->PositionAt(currentTime);
+    SceneObject& object =
+        engine.Instantiate(engine.GetContent().GetPrefab(ghostPrefab), {start.x, start.y, 0.0f}, Quaternion{});
+    if (BestRunGhost* follower = object.GetComponent<BestRunGhost>()) follower->Follow(levelBestRun_);
+}
+
+void UserInterface::RecordGhostSample() {
+    if (!recordingVisit_ || !countingTime || !PlayerMovement::instance) return;
+    const Vector3 position = PlayerMovement::instance->GetObject().GetTransform().Position();
+    visitPath_.push_back({currentTime, {position.x, position.y}});
+}
+
+void UserInterface::SaveBestRun() {
+    if (!recordingVisit_ || watchingReplay) return;
+    const BestRunResult result{currentTime, currentCoinCount, currentDeathCount};
+    bestRuns_->Save(currentSceneName,
+                    BestRun::Write(currentSceneName, result, visitSeed_, visitPath_, visitCapture_->ScriptLines()));
+    recordingVisit_ = false;
+}
+
+void UserInterface::WatchBestRun() {
+    const bool onMap = currentSceneName == SceneNames::Map && MapLevelInfoManager::instance;
+    const std::string level = onMap ? MapLevelInfoManager::instance->currentLevelName : currentSceneName;
+    Engine& engine = GetEngine();
+    std::optional<BestRun> run = bestRuns_ ? bestRuns_->Load(level) : std::nullopt;
+    if (!run) {
+        engine.Log("No best run of " + level + " to watch");
+        return;
+    }
+    watchedRun_ = std::make_shared<const BestRun>(std::move(*run));
+    watchingReplay = true;
+    replayMatched_ = false;
+    speedrun = false;
+    engine.GetPrefs().OpenSandbox();
+    SetShown(finishLevelMenu, false);
+    // The level starts as a new visit, from rest and at full speed, as it did when it was recorded (the game
+    // stands still on the finish-level menu).
+    currentSceneName.clear();
+    SetTimeScale(1.0f);
+    engine.StartInputPlayback(watchedRun_->input);
+    LoadScene(level);
+}
+
+void UserInterface::CheckReplayFinish() {
+    replayMatched_ = BestRunResult{currentTime, currentCoinCount, currentDeathCount}.SameAs(watchedRun_->result);
+}
+
+void UserInterface::FollowReplay() {
+    if (!watchingReplay) return;
+    Engine& engine = GetEngine();
+    const Engine::PlaybackState state = engine.InputPlayback();
+    if (state == Engine::PlaybackState::Playing) return;
+    engine.StopInputPlayback();
+    watchingReplay = false;
+    // Nothing the replay did is kept: its deaths, its finish, the level it marked as last played.
+    engine.GetPrefs().CloseSandbox();
+    // A replay that reached its finish shows that finish's menu; otherwise the way leads back to the map.
+    if (state == Engine::PlaybackState::Finished && replayMatched_) return;
+    StartRoutine(LeaveReplay(state == Engine::PlaybackState::Finished));
+}
+
+Routine UserInterface::LeaveReplay(bool astray) {
+    SetTimeScale(0.0f);
+    if (astray) {
+        GetEngine().Log("The best run of " + watchedRun_->level + " did not finish as recorded: " + kAstrayMessage);
+        if (replayMessageText) replayMessageText->GetObject().SetActive(true);
+        SetShown(finishLevelMenu, false);
+        co_await WaitRealSeconds{kAstrayMessageTime};
+    }
+    // From a level the fade-out leads to the map.
+    CallFadeOut();
+}
+
+}  // namespace leapling
