@@ -34,6 +34,7 @@ class Course:
         self.top = height - LIFT  # the map's top edge, counted from the base
         self.solids = []
         self.objects = []
+        self.decor = {}  # (x, y) in tiles from the base -> grassland tile id of a plant or stone
 
     def solid(self, x0, x1, y0, y1):
         """Solid from column x0 to x1 - 1 and from row y0 to y1 - 1; y0 = 0 reaches down to the map's bottom."""
@@ -73,6 +74,12 @@ class Course:
                 data.append(GRASS + CORNERS.get(key, FULL))
         return data
 
+    def decoration(self):
+        data = [0] * (self.width * self.height)
+        for (x, y), tile in self.decor.items():
+            data[(self.height - 1 - (y + LIFT)) * self.width + x] = GRASS + tile
+        return data
+
     def write(self, path, tileset):
         layers = [
             {"id": 1, "name": "Ground", "type": "tilelayer", "width": self.width, "height": self.height, "x": 0,
@@ -81,9 +88,13 @@ class Course:
             {"id": 2, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "objects": self.objects,
              "opacity": 1, "visible": True, "x": 0, "y": 0},
         ]
+        if self.decor:
+            layers.insert(1, {"id": 3, "name": "Decor", "type": "tilelayer", "width": self.width,
+                              "height": self.height, "x": 0, "y": 0, "opacity": 1, "visible": True,
+                              "data": self.decoration()})
         scene = {
             "compressionlevel": -1, "height": self.height, "width": self.width, "infinite": False,
-            "layers": layers, "nextlayerid": 3, "nextobjectid": len(self.objects) + 1,
+            "layers": layers, "nextlayerid": len(layers) + 1, "nextobjectid": len(self.objects) + 1,
             "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": 16,
             "tilewidth": 16, "type": "map", "version": "1.8",
             "tilesets": [{"firstgid": GRASS, "source": tileset}],

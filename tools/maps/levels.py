@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Writes the first layouts of the game's levels into assets/scenes/ (LEVEL 1, LEVEL 2, LEVEL 3, ...).
+
+Each level is drawn as solid rectangles in tiles with the flow course's Course (x to the right, y up from the
+level's base), autotiled with the grassland terrain, and given what every level has: the player, the level
+camera following it over the whole level and parking at the goal, daylight and a lamp by the goal, plants and
+stones on the floors, the coins of its catalogue row and the goal. The committed .tmj files are the levels:
+once a level is tuned in Tiled, stop regenerating it. Run from the repository root:
+python3 tools/maps/levels.py [SCENE ...]
+"""
+import sys
+
+from flow_course import Course, prop
+
+TILESET = "../sprites/tiles/grassland.tsj"
+PLANTS = (21, 22, 23, 24)  # grassland tiles that do not collide: tufts, flowers, a stone
+
+
+class Level(Course):
+    def start(self, x, floor):
+        """The player at x on a floor whose top is `floor`, the camera following it everywhere, and daylight."""
+        self.player_and_camera(x, floor)
+        self.add("Sun", "showcase/Sun", 1, 0)
+
+    def finish(self, x, floor, view_x, area_x0, area_x1):
+        """The goal at x over a floor whose top is `floor`; from area_x0 to area_x1 the camera parks at view_x,
+        with the goal and the floor before it in sight, and a warm lamp glows over the goal."""
+        self.goal(x, floor)
+        self.add("Lamp", "gallery/Light", x, floor + 2.5)
+        view = self.add("EndView", "", view_x, floor + 4)
+        self.add("EndArea", "CameraArea", area_x0, floor - 1, area_x1 - area_x0, self.top - floor + 1,
+                 [prop("CameraArea.cameraPosition", "object", view)])
+
+    def plants(self, spots):
+        """A plant or stone standing on the floor at each (x, floor top)."""
+        for i, (x, floor) in enumerate(spots):
+            self.decor[(x, floor)] = PLANTS[i % len(PLANTS)]
+
+    def arc(self, x0, x1, floor, count, height=2.5):
+        """`count` coins along a jump's arc from column x0 to x1 over a floor whose top is `floor`."""
+        for i in range(count):
+            t = (i + 0.5) / count
+            self.add("Coin", "elements/Coin", x0 + (x1 - x0) * t, floor + 0.5 + height * 4 * t * (1 - t))
+
+
+def level1():
+    """LEVEL 1: running and jumping on safe ground. Coins along the floor teach running; steps one tile up, a
+    shallow dip that can be climbed out of and a block in the way teach the jump. Nothing can hurt."""
+    level = Level(68, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 16, 0, 3)      # start floor
+    level.solid(16, 22, 0, 4)     # a step up
+    level.solid(22, 28, 0, 5)     # and another
+    level.solid(28, 32, 0, 3)     # a dip two tiles deep: a jump out of it reaches either side
+    level.solid(32, 38, 0, 5)
+    level.solid(38, 44, 0, 4)     # steps down
+    level.solid(44, 66, 0, 3)
+    level.solid(51, 53, 0, 5)     # a block to jump over
+    level.solid(66, 68, 0, top)
+
+    level.start(4, 3)
+    level.coins([7, 8, 9, 10], 3.5)
+    level.coins([18, 19, 20], 4.5)
+    level.coins([24, 25, 26], 5.5)
+    level.arc(27, 33, 5, 3)
+    level.coins([34, 35], 5.5)
+    level.arc(49, 55, 3, 2)
+    level.coins([57, 58, 59], 3.5)
+    level.finish(62.5, 3, 57, 54, 66)
+    level.plants([(3, 3), (13, 3), (17, 4), (27, 5), (33, 5), (41, 4), (46, 3), (64, 3), (65, 3)])
+    return level
+
+
+def level21():
+    """LEVEL 2: spikes. One spike alone on flat ground with a coin over it, then two side by side, a spiked pit
+    between two ledges, and a last spike before the goal. Every spike is in sight before the run reaches it."""
+    level = Level(60, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 24, 0, 3)
+    level.solid(24, 30, 0, 5)     # a ledge before the pit
+    level.solid(30, 33, 0, 1)     # the pit, spiked
+    level.solid(33, 37, 0, 5)     # the ledge after it
+    level.solid(37, 58, 0, 3)
+    level.solid(58, 60, 0, top)
+
+    level.start(4, 3)
+    level.spikes([9], 3)
+    level.coins([9.5], 5.5)
+    level.spikes([17, 18], 3)
+    level.coins([18], 5.5)
+    level.spikes([30, 31, 32], 1)
+    level.coins([31.5], 7.5)
+    level.spikes([44], 3)
+    level.coins([44.5], 5.5)
+    level.coins([48], 3.5)
+    level.finish(52.5, 3, 48, 45, 58)
+    level.plants([(3, 3), (6, 3), (13, 3), (22, 3), (25, 5), (35, 5), (40, 3), (56, 3), (57, 3)])
+    return level
+
+
+def level2():
+    """LEVEL 3: wall jumps. A shaft with a floor under it, so a missed jump only lands back at its foot: its right
+    wall is climbed by jumping off it again and again, a hanging wall closing the shaft on the left. Coins mark
+    the climb; on top, a short run to the goal."""
+    level = Level(40, 22)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 19, 0, 3)
+    level.solid(14, 16, 6, 13)    # the hanging wall, three tiles above the floor
+    level.solid(19, 38, 0, 13)    # the wall to climb, ten tiles high
+    level.solid(38, 40, 0, top)
+
+    level.start(4, 3)
+    level.coins([7, 9], 3.5)
+    level.coins([18.5], 6)
+    level.coins([18.5], 8.5)
+    level.coins([18.5], 11)
+    level.coins([23, 26], 13.5)
+    level.finish(33.5, 13, 30, 28, 38)
+    level.plants([(3, 3), (5, 3), (11, 3), (20, 13), (29, 13), (36, 13), (37, 13)])
+    return level
+
+
+def level20():
+    """LEVEL 4: spring pads. An upright pad before a ledge too high to jump; on the ledge a tilted pad throws the
+    player over a wide gap, whose floor has an upright pad of its own, so a short throw is thrown up again
+    rather than lost; then spikes to jump and a last pad up a wall to the goal."""
+    level = Level(56, 24)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 12, 0, 3)
+    level.solid(12, 22, 0, 8)     # five tiles up: only the pad reaches it
+    level.solid(22, 29, 0, 3)     # the gap's floor
+    level.solid(29, 42, 0, 8)
+    level.solid(42, 54, 0, 13)    # the last wall, five tiles up again
+    level.solid(54, 56, 0, top)
+
+    level.start(4, 3)
+    pad = "elements/Jumper"
+    level.add("Jumper", pad, 10.5, 3.5)
+    level.coins([12.5], 9.5)
+    level.add("JumperTilted", "elements/JumperTilted", 19.5, 8.5)
+    level.coins([25], 16)
+    level.add("Jumper", pad, 26.5, 3.5)
+    level.spikes([34, 35], 8)
+    level.coins([35], 10.5)
+    level.add("Jumper", pad, 40.5, 8.5)
+    level.coins([43], 14.5)
+    level.finish(49.5, 13, 46, 43, 54)
+    level.plants([(3, 3), (7, 3), (14, 8), (23, 3), (30, 8), (38, 8), (45, 13), (52, 13), (53, 13)])
+    return level
+
+
+LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20}
+
+if __name__ == "__main__":
+    for name in sys.argv[1:] or LEVELS:
+        LEVELS[name]().write(f"assets/scenes/{name}.tmj", TILESET)
