@@ -153,7 +153,65 @@ def level20():
     return level
 
 
-LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20}
+def level27():
+    """LEVEL 5: jump orbs. An orb in front of a ledge too high to jump: touched on the way up, it throws the player
+    up again. A wide gap whose floor lies two tiles down, so a missed orb lands where a jump gets back out; then
+    an orb over a spiked pit."""
+    level = Level(57, 22)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 16, 0, 3)
+    level.solid(16, 24, 0, 7)     # four tiles up: out of a jump's reach
+    level.solid(24, 32, 0, 5)     # the gap's floor, a jump below the ledges
+    level.solid(32, 40, 0, 7)
+    level.solid(40, 47, 0, 5)     # the pit, spiked, too wide for a jump alone
+    level.solid(47, 55, 0, 7)
+    level.solid(55, 57, 0, top)
+
+    level.start(4, 3)
+    level.coins([7, 8, 9], 3.5)
+    level.add("JumpOrb", "elements/JumpOrb", 13.5, 6)
+    level.coins([15, 16.5], 8)
+    level.add("JumpOrb", "elements/JumpOrb", 28, 9)
+    level.coins([26, 28], 10)
+    level.coins([30], 11.5)
+    level.coins([37, 38], 7.5)
+    level.spikes(range(40, 47), 5)
+    level.add("JumpOrb", "elements/JumpOrb", 43.5, 9.5)
+    level.coins([42], 10.5)
+    level.coins([45.5], 11.5)
+    level.finish(51.5, 7, 47, 46, 55)
+    level.plants([(3, 3), (11, 3), (18, 7), (23, 7), (26, 5), (34, 7), (49, 7), (53, 7), (54, 7)])
+    return level
+
+
+def level3():
+    """LEVEL 6: fans. A fan at the foot of a ledge five tiles up: running against the ledge inside the air column
+    lifts the player onto it. Down on the other side, a spike to jump, and a second fan up the last wall."""
+    level = Level(48, 22)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 14, 0, 3)
+    level.solid(14, 22, 0, 8)     # five tiles up: only the fan's air reaches it
+    level.solid(22, 36, 0, 3)
+    level.solid(36, 46, 0, 8)     # the last wall, as high
+    level.solid(46, 48, 0, top)
+
+    level.start(4, 3)
+    level.add("Fan", "elements/Fan", 13.3, 3.5)
+    level.coins([13.3], 6.5)
+    level.spikes([30], 3)
+    level.coins([30.5], 5.5)
+    level.add("Fan", "elements/Fan", 35.3, 3.5)
+    level.coins([35.3], 6.5)
+    level.coins([38.5], 10.8)
+    level.finish(42.5, 8, 38, 36, 46)
+    level.plants([(3, 3), (8, 3), (16, 8), (21, 8), (24, 3), (27, 3), (44, 8), (45, 8)])
+    return level
+
+
+LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
+          "Level3": level3}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
