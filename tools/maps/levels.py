@@ -31,6 +31,13 @@ class Level(Course):
         self.add("EndArea", "CameraArea", area_x0, floor - 1, area_x1 - area_x0, self.top - floor + 1,
                  [prop("CameraArea.cameraPosition", "object", view)])
 
+    def pool(self, x0, x1, surface):
+        """Water from column x0 to x1 - 1 up to the row under `surface`, down to the floor below: the tiles and the
+        volume, whose top stays a little under the surface so the player swims with its head out."""
+        self.pools.append((x0, x1, surface))
+        bottom = max(d for a, b, c, d in self.solids if a <= x0 < b and d <= surface)
+        self.add("Water", "elements/Water", x0, bottom, x1 - x0, surface - bottom - 0.25)
+
     def plants(self, spots):
         """A plant or stone standing on the floor at each (x, floor top)."""
         for i, (x, floor) in enumerate(spots):
@@ -210,8 +217,38 @@ def level3():
     return level
 
 
+def level22():
+    """LEVEL 7: water. A pool two tiles deep with coins on its bottom: the player sinks, moves slowly and jumps
+    out. Spikes after it, then a longer pool with a wall in it to jump over from the water, and the goal."""
+    level = Level(62, 22)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 12, 0, 3)
+    level.solid(12, 19, 0, 1)     # the first pool's bottom
+    level.solid(19, 34, 0, 3)
+    level.solid(34, 46, 0, 1)     # the second pool
+    level.solid(39, 40, 0, 3)     # a wall in it, as high as the floor
+    level.solid(46, 60, 0, 3)
+    level.solid(60, 62, 0, top)
+    level.pool(12, 19, 3)
+    level.pool(34, 46, 3)
+
+    level.start(4, 3)
+    level.coins([7], 3.5)
+    level.coins([14, 15.5, 17], 1.5)
+    level.spikes([25, 26], 3)
+    level.coins([26], 5.5)
+    level.coins([30], 3.5)
+    level.coins([36, 37.5], 1.5)
+    level.coins([42.5, 44], 1.5)
+    level.coins([49], 3.5)
+    level.finish(54.5, 3, 50, 47, 60)
+    level.plants([(3, 3), (9, 3), (20, 3), (32, 3), (47, 3), (58, 3), (59, 3)])
+    return level
+
+
 LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
-          "Level3": level3}
+          "Level3": level3, "Level22": level22}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
