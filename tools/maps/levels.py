@@ -247,8 +247,35 @@ def level22():
     return level
 
 
+def level26():
+    """LEVEL 8: moving platforms. The first shuttles over a dip that is safe to fall into (a jump gets out of it),
+    the second over spikes; wait at the edge for it, step on, let go and ride."""
+    level = Level(48, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 12, 0, 3)
+    level.solid(12, 22, 0, 1)     # a dip two tiles deep, harmless
+    level.solid(22, 26, 0, 3)
+    level.solid(26, 36, 0, 1)     # the spiked pit
+    level.solid(36, 46, 0, 3)
+    level.solid(46, 48, 0, top)
+
+    level.start(4, 3)
+    level.add("Platform1", "elements/MovingPlatform", 17, 3 - 0.375,
+              properties=[prop("MovingPlatform.speed", "float", 3)])
+    level.coins([17], 4)
+    level.spikes(range(26, 36), 1)
+    level.add("Platform2", "elements/MovingPlatform", 30, 3 - 0.375,
+              properties=[prop("MovingPlatform.speed", "float", 4)])
+    level.coins([31], 4)
+    level.coins([39], 3.5)
+    level.finish(42.5, 3, 38, 36, 46)
+    level.plants([(3, 3), (8, 3), (13, 1), (20, 1), (23, 3), (25, 3), (44, 3), (45, 3)])
+    return level
+
+
 LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
-          "Level3": level3, "Level22": level22}
+          "Level3": level3, "Level22": level22, "Level26": level26}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
