@@ -274,8 +274,43 @@ def level26():
     return level
 
 
+def level32():
+    """LEVEL 9: cracking blocks. A bridge of blocks over a harmless dip shows that a block crumbles after it is
+    stood on; the second bridge spans spikes, so keep running; a last bridge has a gap to jump in it."""
+    level = Level(54, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 12, 0, 3)
+    level.solid(12, 18, 0, 1)     # a dip under the first bridge, harmless
+    level.solid(18, 24, 0, 3)
+    level.solid(24, 30, 0, 1)     # spikes under the second
+    level.solid(30, 34, 0, 3)
+    level.solid(34, 44, 0, 1)     # spikes under the last, which has a gap
+    level.solid(44, 52, 0, 3)
+    level.solid(52, 54, 0, top)
+
+    def bridge(columns):
+        for x in columns:
+            level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, 2.5)
+
+    level.start(4, 3)
+    level.coins([7, 9], 3.5)
+    bridge(range(12, 18))
+    level.coins([14, 16], 3.5)
+    level.coins([21], 3.5)
+    bridge(range(24, 30))
+    level.spikes(range(24, 30), 1)
+    level.coins([26, 28], 3.5)
+    bridge([34, 35, 36, 37, 41, 42, 43])
+    level.spikes(range(34, 44), 1)
+    level.coins([39.5], 5.5)
+    level.finish(48.5, 3, 44, 42, 52)
+    level.plants([(3, 3), (10, 3), (19, 3), (23, 3), (31, 3), (46, 3), (50, 3), (51, 3)])
+    return level
+
+
 LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
-          "Level3": level3, "Level22": level22, "Level26": level26}
+          "Level3": level3, "Level22": level22, "Level26": level26, "Level32": level32}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
