@@ -38,6 +38,13 @@ class Level(Course):
         bottom = max(d for a, b, c, d in self.solids if a <= x0 < b and d <= surface)
         self.add("Water", "elements/Water", x0, bottom, x1 - x0, surface - bottom - 0.25)
 
+    def teleports(self, kind, a, b):
+        """Two linked pads of one colour at a and b, each (x, floor top), sending the player either way."""
+        first, second = (self.add(f"Pad{kind}{i}", f"elements/Teleport{kind}", x, floor + 0.5)
+                         for i, (x, floor) in enumerate((a, b)))
+        for pad, destination in ((first, second), (second, first)):
+            self.objects[pad - 1]["properties"] = [prop("TeleportPad.destination", "object", destination)]
+
     def plants(self, spots):
         """A plant or stone standing on the floor at each (x, floor top)."""
         for i, (x, floor) in enumerate(spots):
@@ -309,8 +316,34 @@ def level32():
     return level
 
 
+def level29():
+    """LEVEL 10: teleport pads. A pad against a wall too high to climb sends the player into the next room; walking
+    into a pad against that room's end wall sends it up onto the ledge of the goal. The pads work both ways."""
+    level = Level(52, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 16, 0, 3)
+    level.solid(16, 18, 0, top)   # the first room's end wall, up to the top of the level
+    level.solid(18, 34, 0, 3)
+    level.solid(34, 36, 0, top)   # the second room's
+    level.solid(36, 50, 0, 8)     # the goal's ledge
+    level.solid(50, 52, 0, top)
+
+    level.start(4, 3)
+    level.coins([7, 8, 9, 10, 11], 3.5)
+    level.teleports("A", (15.69, 3), (19, 3))
+    level.coins([22, 23, 24], 3.5)
+    level.spikes([28], 3)
+    level.coins([28.5], 5.5)
+    level.teleports("B", (33.69, 3), (37.5, 8))
+    level.coins([40, 41], 8.5)
+    level.finish(46.5, 8, 42, 40, 50)
+    level.plants([(3, 3), (12, 3), (20, 3), (26, 3), (31, 3), (39, 8), (48, 8), (49, 8)])
+    return level
+
+
 LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
-          "Level3": level3, "Level22": level22, "Level26": level26, "Level32": level32}
+          "Level3": level3, "Level22": level22, "Level26": level26, "Level32": level32, "Level29": level29}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
