@@ -13,7 +13,7 @@ import sys
 from flow_course import Course, prop
 
 TILESET = "../sprites/tiles/grassland.tsj"
-PLANTS = (21, 22, 23, 24)  # grassland tiles that do not collide: tufts, flowers, a stone
+PLANTS = (20, 21, 22, 23)  # grassland tiles that do not collide: tufts, flowers, a stone
 
 
 class Level(Course):
@@ -44,6 +44,13 @@ class Level(Course):
                          for i, (x, floor) in enumerate((a, b)))
         for pad, destination in ((first, second), (second, first)):
             self.objects[pad - 1]["properties"] = [prop("TeleportPad.destination", "object", destination)]
+
+    def view(self, name, x0, x1, y0, y1, view_x, view_y):
+        """A camera area from column x0 to x1 and row y0 to y1 where the camera parks at (view_x, view_y), so a
+        long throw keeps its landing in sight."""
+        point = self.add(f"{name}View", "", view_x, view_y)
+        self.add(f"{name}Area", "CameraArea", x0, y0, x1 - x0, y1 - y0,
+                 [prop("CameraArea.cameraPosition", "object", point)])
 
     def plants(self, spots):
         """A plant or stone standing on the floor at each (x, floor top)."""
@@ -156,6 +163,8 @@ def level20():
     level.add("Jumper", pad, 10.5, 3.5)
     level.coins([12.5], 9.5)
     level.add("JumperTilted", "elements/JumperTilted", 19.5, 8.5)
+    # From the tilted pad to the far side of the gap the camera stands back to show the whole throw.
+    level.view("Gap", 18, 30, 3, level.top, 25, 11)
     level.coins([25], 16)
     level.add("Jumper", pad, 26.5, 3.5)
     level.spikes([34, 35], 8)
