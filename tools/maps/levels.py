@@ -351,8 +351,36 @@ def level29():
     return level
 
 
+def level30():
+    """LEVEL 11: turrets. A turret on the start's wall fires over the player's head into a hanging block: walking
+    is safe, a jump must fall between its shots, as over the spike under it. Then a turret at the bottom of a
+    spiked pit fires straight up: jump across between two bullets."""
+    level = Level(42, 20)
+    top = level.top
+    level.solid(0, 2, 0, top)
+    level.solid(2, 24, 0, 3)
+    level.solid(17, 19, 5, 9)     # hanging block: the first turret's bullets burst on it
+    level.solid(24, 28, 0, 1)     # the pit, spiked, with the second turret
+    level.solid(23, 29, 13, 15)   # a slab high over it that stops its bullets
+    level.solid(28, 40, 0, 3)
+    level.solid(40, 42, 0, top)
+
+    level.start(5, 3)
+    level.add("WallTurret", "elements/Turret", 2.5, 5.5)
+    level.coins([9], 3.5)
+    level.spikes([13], 3)
+    level.coins([13.5], 4.8)
+    level.spikes([24, 25, 27], 1)
+    up = level.add("PitTurret", "elements/Turret", 26, 1.5)
+    level.objects[up - 1]["rotation"] = -90
+    level.coins([26], 5.5)
+    level.finish(35.5, 3, 31, 29, 40)
+    level.plants([(3, 3), (7, 3), (16, 3), (21, 3), (29, 3), (38, 3), (39, 3)])
+    return level
+
+
 LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": level20, "Level27": level27,
-          "Level3": level3, "Level22": level22, "Level26": level26, "Level32": level32, "Level29": level29}
+          "Level3": level3, "Level22": level22, "Level26": level26, "Level32": level32, "Level29": level29, "Level30": level30}
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
