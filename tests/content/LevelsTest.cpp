@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -129,6 +130,22 @@ TEST(LevelsTest, EverySolutionFinishesItsLevelFromAFreshSaveWithAllCoinsInsideTh
         EXPECT_EQ(prefs.value(name + " Passed", 0), 1);
         EXPECT_EQ(prefs.value(name + " Stars", 0), 3);
         EXPECT_EQ(prefs.value(name + " Collected Coins", 0), row->totalCoins);
+    }
+}
+
+// Side by side, cracking blocks make one floor: a runner never catches on the seam between two of them, whatever
+// the moment it sets off (square blocks stopped about half of such runs on LEVEL 9's first bridge).
+TEST(LevelsTest, ARunnerCrossesABridgeOfCrackingBlocksWheneverItSetsOff) {
+    const test::TempFolder work("levels-bridge");
+    for (const int start : {0, 3, 7, 11, 15}) {
+        SCOPED_TRACE(start);
+        const std::filesystem::path script = work / "run.txt";
+        std::ofstream(script) << "fps 60\n@" << start << " down key Right\n";
+        // The first bridge spans x 12 to 18 over a dip two tiles deep; by frame 180 the run is well past it.
+        const Json report = RunGame(kScenes / "Level32.tmj", script, 180, {"Player"}, work / "prefs.json");
+        const Json& position = report["objects"]["Player"]["position"];
+        EXPECT_GT(position[0].get<float>(), 19.0f);
+        EXPECT_GT(position[1].get<float>(), 7.0f) << "fell off the bridge into the dip";
     }
 }
 
