@@ -11,6 +11,7 @@ import json
 
 LIFT = 4
 GRASS = 1  # first gid of grassland.tsj (28 tiles)
+WATER = 29  # first gid of water.tsj, after it: 0 is the surface, 4 the deep water
 
 # Corner terrain: bit order TL, TR, BR, BL -> tile id in grassland.tsj.
 CORNERS = {
@@ -34,6 +35,8 @@ class Course:
         self.top = height - LIFT  # the map's top edge, counted from the base
         self.solids = []
         self.objects = []
+        self.decor = {}  # (x, y) in tiles from the base -> grassland tile id of a plant or stone
+        self.pools = []  # (x0, x1, surface): water drawn from column x0 to x1 - 1 up to the surface row
 
     def solid(self, x0, x1, y0, y1):
         """Solid from column x0 to x1 - 1 and from row y0 to y1 - 1; y0 = 0 reaches down to the map's bottom."""
@@ -73,6 +76,24 @@ class Course:
                 data.append(GRASS + CORNERS.get(key, FULL))
         return data
 
+    def decoration(self):
+        data = [0] * (self.width * self.height)
+        for (x, y), tile in self.decor.items():
+            data[(self.height - 1 - (y + LIFT)) * self.width + x] = GRASS + tile
+        return data
+
+    def water(self):
+        """Each pool's surface tiles on its top row and deep water below, down to the solid floor."""
+        data = [0] * (self.width * self.height)
+        for x0, x1, surface in self.pools:
+            for x in range(x0, x1):
+                y = surface - 1
+                while y >= 0 and not any(a <= x < b and c <= y < d for a, b, c, d in self.solids):
+                    tile = WATER if y == surface - 1 else WATER + 4
+                    data[(self.height - 1 - (y + LIFT)) * self.width + x] = tile
+                    y -= 1
+        return data
+
     def write(self, path, tileset):
         layers = [
             {"id": 1, "name": "Ground", "type": "tilelayer", "width": self.width, "height": self.height, "x": 0,
@@ -81,13 +102,23 @@ class Course:
             {"id": 2, "name": "Objects", "type": "objectgroup", "draworder": "topdown", "objects": self.objects,
              "opacity": 1, "visible": True, "x": 0, "y": 0},
         ]
+        if self.pools:
+            layers.insert(1, {"id": 4, "name": "Water", "type": "tilelayer", "width": self.width,
+                              "height": self.height, "x": 0, "y": 0, "opacity": 1, "visible": True,
+                              "data": self.water(), "properties": [prop("sortingOrder", "int", 4)]})
+        if self.decor:
+            layers.insert(1, {"id": 3, "name": "Decor", "type": "tilelayer", "width": self.width,
+                              "height": self.height, "x": 0, "y": 0, "opacity": 1, "visible": True,
+                              "data": self.decoration()})
         scene = {
             "compressionlevel": -1, "height": self.height, "width": self.width, "infinite": False,
-            "layers": layers, "nextlayerid": 3, "nextobjectid": len(self.objects) + 1,
+            "layers": layers, "nextlayerid": len(layers) + 1, "nextobjectid": len(self.objects) + 1,
             "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": 16,
             "tilewidth": 16, "type": "map", "version": "1.8",
             "tilesets": [{"firstgid": GRASS, "source": tileset}],
         }
+        if self.pools:
+            scene["tilesets"].append({"firstgid": WATER, "source": tileset.replace("grassland.tsj", "water.tsj")})
         with open(path, "w") as out:
             json.dump(scene, out, indent=1)
             out.write("\n")
