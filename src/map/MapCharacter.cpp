@@ -1,6 +1,7 @@
 #include "map/MapCharacter.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -162,6 +163,11 @@ void MapCharacter::EnterLevel() {
     const UserInterface* hub = UserInterface::instance.Get();
     const bool pauseMenuShown = hub != nullptr && hub->pauseMenu && hub->pauseMenu->IsActiveSelf();
     if (!canEnterLevel || engine.GetTime().TimeScale() == 0.0f || pauseMenuShown) return;
+    // A point whose level is not built yet stays on the map instead of fading out into nothing.
+    if (currentPoint && !engine.GetContent().HasScene(currentPoint->GetObject().Name())) {
+        engine.Log("no scene for '" + currentPoint->GetObject().Name() + "' yet: the level stays closed");
+        return;
+    }
     GoToLevel();
     engine.GetInput().Virtual().SetVirtualAxisZero("Jump");
 }

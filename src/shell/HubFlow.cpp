@@ -6,6 +6,7 @@
 #include "shell/UserInterface.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/content/ContentLibrary.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/save/PreferenceStore.h"
@@ -30,6 +31,14 @@ constexpr const char* kDeathFadeOut = "DeathFadeOut";
 
 void UserInterface::LoadScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
+    if (!GetEngine().GetContent().HasScene(sceneName)) {
+        // The catalogue names every level the game will have; one not built yet ends the way on the map (a
+        // speedrun ends there too) instead of stopping the game.
+        GetEngine().Log("scene '" + sceneName + "' is not built yet: going to the map");
+        CancelSpeedrun();
+        if (sceneName != SceneNames::Map) LoadScene(std::string(SceneNames::Map));
+        return;
+    }
     // Another scene starts from rest, so a level's first frame is the same however it was reached: its best run
     // replays exactly. A reload of the same level keeps what is held.
     if (sceneName != currentSceneName) GetEngine().StartFromRestAtSceneLoad();

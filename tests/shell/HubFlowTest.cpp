@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace leapling {
 namespace {
 
@@ -328,6 +330,22 @@ TEST(HubFlowTest, ASpeedrunWalkGoesFromTheSkinSelectionAlongTheCatalogue) {
     EXPECT_NEAR(hub.currentTime, 1.0f, 0.05f) << "one clock over the run";
     EXPECT_TRUE(hub.countingTime);
     EXPECT_TRUE(Shown(hub.speedrunText));
+}
+
+// The catalogue names levels that are not built yet: a speedrun reaching one, or a map point naming one, ends
+// on the map instead of stopping the game.
+TEST(HubFlowTest, ALevelNotBuiltYetEndsTheWayOnTheMap) {
+    auto engine = MakeGameEngine();
+    StartAssetScene(*engine, "Level30");  // LEVEL 11; the catalogue's next one, LEVEL 12, has no scene yet
+    UserInterface& hub = Hub();
+    hub.speedrun = true;
+    hub.LoadNextScene();
+    EXPECT_GE(RunUntilScene(*engine, "Map", 1.0), 0);
+    EXPECT_FALSE(hub.speedrun);
+    const auto logs = test::EventsOfType(*engine, "log");
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const GameEvent& event) {
+        return event.name == "scene 'Level23' is not built yet: going to the map";
+    }));
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrP
     return assetsRoot_ / "scenes" / fileName;
 }
 
+bool ContentLibrary::HasScene(std::string_view sceneOrPath) const {
+    if (std::filesystem::path(sceneOrPath).extension() != ".tmj" && !IsPlainContentName(sceneOrPath)) return false;
+    std::error_code error;
+    return std::filesystem::is_regular_file(ResolveScenePath(sceneOrPath), error);
+}
+
 std::string ContentLibrary::SceneNameOf(const std::filesystem::path& mapFile) { return mapFile.stem().string(); }
 
 void ContentLibrary::SetSceneFolder(std::filesystem::path folder) {

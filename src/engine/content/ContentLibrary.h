@@ -25,6 +25,8 @@ public:
     // (so a scene loaded from elsewhere reloads itself and reaches its neighbours by name); anything ending in
     // .tmj is a path to a map file.
     std::filesystem::path ResolveScenePath(std::string_view sceneOrPath) const;
+    // Whether a scene of that name or path has a file to load.
+    bool HasScene(std::string_view sceneOrPath) const;
     // The scene name of a map file: its file name without the extension.
     static std::string SceneNameOf(const std::filesystem::path& mapFile);
     void SetSceneFolder(std::filesystem::path folder);
