@@ -1,13 +1,10 @@
 #include "elements/MovingPlatform.h"
 
-#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-
-#include <stdexcept>
 
 namespace leapling {
 
@@ -28,11 +25,7 @@ void MovingPlatform::Reflect(TypeBuilder<MovingPlatform>& type) {
 void MovingPlatform::OnStart() {
     rb_ = &RequireComponent<Rigidbody2D>("Rigidbody2D");
     RequireComponent<Collider2D>("collider");
-    try {
-        wallMask_ = GetEngine().GetPhysics().LayerMask(wallLayerMask);
-    } catch (const std::invalid_argument& error) {
-        throw ContentError("", GetObject().Name(), "MovingPlatform.wallLayerMask", error.what());
-    }
+    wallMask_ = GetEngine().GetPhysics().LayerMask(*this, wallLayerMask, "MovingPlatform.wallLayerMask");
 }
 
 void MovingPlatform::OnPhysicsStep() {

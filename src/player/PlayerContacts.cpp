@@ -160,15 +160,11 @@ void PlayerMovement::StompBoss(SceneObject& bossObject) {
     const float side = GetTransform().Position().x > bossObject.GetTransform().Position().x ? 1.0f : -1.0f;
     const float push =
         static_cast<float>(static_cast<int>(side * static_cast<float>(bossSmashJumpForce) * kBossPushPerForce));
-    const Vector3 bounce{0.0f, static_cast<float>(bossSmashJumpForce), 0.0f};
-    if (!boss->CanBeSmashed()) {
-        enemySmashForce_ = bounce;
-        customHorizontalForce = push;
-        return;
-    }
-    AudioManager::Play("Stomp");
-    enemySmashForce_ = bounce;
+    // The bounce comes whether or not the boss can be hit now.
+    enemySmashForce_ = {0.0f, static_cast<float>(bossSmashJumpForce), 0.0f};
     customHorizontalForce = push;
+    if (!boss->CanBeSmashed()) return;
+    AudioManager::Play("Stomp");
     bossObject.SendMessage("RemoveLife");
     if (boss->Lives() >= 1) {
         StartRoutine(BeTemporarilyImmortal(kBossHitImmunity));

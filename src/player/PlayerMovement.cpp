@@ -6,7 +6,6 @@
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToWater.h"
 #include "engine/animation/Animator.h"
-#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -18,21 +17,12 @@
 #include "shell/UserInterface.h"
 
 #include <optional>
-#include <stdexcept>
 
 namespace leapling {
 
 namespace {
 
 constexpr int kLandingVibrationMs = 20;
-
-int ResolveMask(const PlayerMovement& player, const std::vector<std::string>& layerNames, const char* field) {
-    try {
-        return player.GetEngine().GetPhysics().LayerMask(layerNames);
-    } catch (const std::invalid_argument& error) {
-        throw ContentError("", player.GetObject().Name(), std::string("PlayerMovement.") + field, error.what());
-    }
-}
 
 }  // namespace
 
@@ -83,8 +73,9 @@ void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& type) {
 
 void PlayerMovement::OnStart() {
     SceneObject& object = GetObject();
-    groundMask_ = ResolveMask(*this, groundLayerMask, "groundLayerMask");
-    wallMask_ = ResolveMask(*this, wallLayerMask, "wallLayerMask");
+    PhysicsWorld& physics = GetEngine().GetPhysics();
+    groundMask_ = physics.LayerMask(*this, groundLayerMask, "PlayerMovement.groundLayerMask");
+    wallMask_ = physics.LayerMask(*this, wallLayerMask, "PlayerMovement.wallLayerMask");
 
     rb_ = &RequireComponent<Rigidbody2D>("Rigidbody2D");
     for (Animator* animator : object.GetComponentsInChildren<Animator>()) animators_.emplace_back(animator);

@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +139,9 @@ TEST_F(ElementPrefabTest, ABlockIsATaggedSolidThatCracksAndBuildsOnItsOwnObject)
     EXPECT_GE(animator->Controller()->FindParameter("Build"), 0);
     ASSERT_NE(object.GetComponent<CrackingBlock>(), nullptr);
     EXPECT_GT(object.GetComponent<CrackingBlock>()->respawnTime, 0.0f);
+    // The crack shakes and the rebuild scales the picture, never the collider.
+    ASSERT_NE(object.GetComponentInChildren<SpriteRenderer>(), nullptr);
+    EXPECT_NE(&object.GetComponentInChildren<SpriteRenderer>()->GetObject(), &object);
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ MovingPlatform& ElementTestScene::AddPlatform(const std::string& name, Vector2 p
 CrackingBlock& ElementTestScene::AddCrackingBlock(const std::string& name, Vector2 position, float respawnTime) {
     SceneObject& object = Place(GetEngine(), name, position, 0.0f, "CrackingBlock", "Ground");
     object.AddComponent<BoxCollider2D>().size = {1.0f, 1.0f};
+    GetEngine().GetWorld().CreateObject("Sprite", &object.GetTransform()).AddComponent<SpriteRenderer>();
     object.AddComponent<Animator>().SetController("elements/CrackingBlock");
     auto& block = object.AddComponent<CrackingBlock>();
     block.respawnTime = respawnTime;

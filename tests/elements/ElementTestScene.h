@@ -38,7 +38,8 @@ public:
     // A kinematic platform tagged "MovingPlatform" on the "Ground" layer: a solid 3 x 0.5 box first, then a
     // 2.9 x 0.5 rider volume on top of it, and a MovingPlatform with `speed` turning at "Ground".
     MovingPlatform& AddPlatform(const std::string& name, Vector2 position, float speed);
-    // A static 1 x 1 block tagged "CrackingBlock" on the "Ground" layer with the shipped state machine.
+    // A static 1 x 1 block tagged "CrackingBlock" on the "Ground" layer with the shipped state machine, which
+    // shakes and scales its child "Sprite".
     CrackingBlock& AddCrackingBlock(const std::string& name, Vector2 position, float respawnTime);
     // A sound player that knows `sounds` and an effect spawner that knows "JumpOrb".
     void AddSoundsAndEffects(const std::vector<std::string>& sounds);

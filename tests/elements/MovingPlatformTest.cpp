@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace leapling {
@@ -116,6 +117,15 @@ TEST(MovingPlatformTest, AReactingObjectRidesAsTheChildOfThePlatformWhoseVolumeI
     EXPECT_EQ(crate.GetTransform().Parent(), &second.GetTransform()) << "leaving another platform changes nothing";
     secondVolume->SetEnabled(false);
     EXPECT_EQ(crate.GetTransform().Parent(), nullptr);
+}
+
+TEST(MovingPlatformTest, AnUnknownWallLayerStopsTheSceneNamingThePlatformAndTheField) {
+    ElementTestScene scene;
+    scene.AddPlatform("Platform", {0.0f, 0.0f}, 2.0f).wallLayerMask = {"Grund"};
+    const std::string error = scene.ContentErrorOfNextFrame();
+    EXPECT_NE(error.find("Platform"), std::string::npos) << error;
+    EXPECT_NE(error.find("MovingPlatform.wallLayerMask"), std::string::npos) << error;
+    EXPECT_NE(error.find("Grund"), std::string::npos) << error;
 }
 
 }  // namespace

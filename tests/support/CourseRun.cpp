@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -23,6 +26,22 @@ nlohmann::json RunCourse(const std::string& scene, const std::string& script, in
     options.tracked = tracked;
     options.reportFile = report.string();
     EXPECT_EQ(RunHeadless(options, MakeGameHooks(), LEAPLING_SOURCE_ASSETS), 0);
+    std::ifstream in(report);
+    nlohmann::json result = nlohmann::json::parse(in);
+    std::filesystem::remove(report);
+    return result;
+}
+
+nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem::path& script, int frames,
+                       const std::vector<std::string>& tracked, const std::filesystem::path& prefs) {
+    const std::filesystem::path report = prefs.parent_path() / (scene.stem().string() + "-report.json");
+    std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene " + scene.string() + " --input " +
+        script.string() + " --frames " + std::to_string(frames) + " --prefs " + prefs.string() + " --report " +
+        report.string();
+    for (const std::string& name : tracked) command += " --track " + name;
+    command += " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(report);
     nlohmann::json result = nlohmann::json::parse(in);
     std::filesystem::remove(report);

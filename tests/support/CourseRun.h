@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,5 +12,10 @@ namespace leapling {
 // courses folder, for the given number of frames, and returns the runner's report with the tracked objects.
 nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
                          const std::vector<std::string>& tracked);
+
+// Runs the real executable headless on a scene file, fed by an input script, with the saved state in `prefs`
+// (created when missing), and returns the runner's report with the tracked objects.
+nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem::path& script, int frames,
+                       const std::vector<std::string>& tracked, const std::filesystem::path& prefs);
 
 }  // namespace leapling

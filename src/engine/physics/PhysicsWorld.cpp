@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -155,6 +156,15 @@ int PhysicsWorld::LayerMask(std::initializer_list<std::string_view> layerNames) 
 
 int PhysicsWorld::LayerMask(const std::vector<std::string>& layerNames) const {
     return MaskOf(engine_.GetProject(), layerNames);
+}
+
+int PhysicsWorld::LayerMask(const Component& owner, const std::vector<std::string>& layerNames,
+                            const std::string& field) const {
+    try {
+        return LayerMask(layerNames);
+    } catch (const std::invalid_argument& error) {
+        throw ContentError("", owner.GetObject().Name(), field, error.what());
+    }
 }
 
 bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {

@@ -27,6 +27,7 @@ class b2World;
 namespace leapling {
 
 class Collider2D;
+class Component;
 class Engine;
 class Rigidbody2D;
 class SceneObject;
@@ -71,6 +72,9 @@ public:
     int LayerMask(std::initializer_list<std::string_view> layerNames) const;
     // The same from a designer field that lists layer names.
     int LayerMask(const std::vector<std::string>& layerNames) const;
+    // The same for a component's designer field, `field` ("Type.field"): an unknown name is a ContentError that
+    // names the component's object and the field.
+    int LayerMask(const Component& owner, const std::vector<std::string>& layerNames, const std::string& field) const;
     bool LayersCollide(int layerA, int layerB) const;
 
 private:
