@@ -4,6 +4,8 @@
 #include "audio/ParticleManager.h"
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "elements/BlinkSpriteRenderer.h"
+#include "elements/Bullet.h"
 #include "elements/CrackingBlock.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
@@ -13,8 +15,14 @@
 #include "elements/ReactToFan.h"
 #include "elements/ReactToJumper.h"
 #include "elements/ReactToPlatform.h"
+#include "elements/ReactToTeleportPad.h"
 #include "elements/ReactToWater.h"
+#include "elements/Shooting.h"
+#include "elements/SimpleRotation.h"
+#include "elements/StartAnimatorWithRandomDelay.h"
+#include "elements/TeleportPad.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "player/Dash.h"
 #include "player/PlayerMovement.h"
 #include "shell/BackendManager.h"
 #include "shell/FinalScene.h"
@@ -45,6 +53,14 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<Fan>("Fan");
     types.Register<ReactToFan>("ReactToFan");
     types.Register<ReactToWater>("ReactToWater");
+    types.Register<Dash>("Dash");
+    types.Register<TeleportPad>("TeleportPad");
+    types.Register<ReactToTeleportPad>("ReactToTeleportPad");
+    types.Register<Shooting>("Shooting");
+    types.Register<Bullet>("Bullet");
+    types.Register<BlinkSpriteRenderer>("BlinkSpriteRenderer");
+    types.Register<SimpleRotation>("SimpleRotation");
+    types.Register<StartAnimatorWithRandomDelay>("StartAnimatorWithRandomDelay");
     types.Register<MovingPlatform>("MovingPlatform");
     types.Register<ReactToPlatform>("ReactToPlatform");
     types.Register<CrackingBlock>("CrackingBlock");

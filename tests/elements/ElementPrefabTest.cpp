@@ -1,10 +1,14 @@
 #include "audio/AudioManager.h"
+#include "audio/ParticleManager.h"
+#include "elements/Bullet.h"
 #include "elements/CrackingBlock.h"
 #include "elements/ElementTestScene.h"
 #include "elements/Fan.h"
 #include "elements/JumpOrb.h"
 #include "elements/Jumper.h"
 #include "elements/MovingPlatform.h"
+#include "elements/Shooting.h"
+#include "elements/TeleportPad.h"
 #include "engine/animation/Animator.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Transform.h"
@@ -30,7 +34,6 @@ protected:
         return engine.Instantiate(engine.GetContent().GetPrefab(prefab), {}, {});
     }
 
-private:
     test::ElementTestScene scene_;
 };
 
@@ -82,6 +85,58 @@ TEST_F(ElementPrefabTest, TheFansFirstColliderIsItsColumnOnATaggedObject) {
     EXPECT_TRUE(fan.GetComponent<Collider2D>()->isTrigger);
     ASSERT_NE(fan.GetComponent<Fan>(), nullptr);
     EXPECT_GT(fan.GetComponent<Fan>()->force, 0.0f);
+}
+
+bool Knows(const AudioManager& audio, const std::string& name) {
+    return std::any_of(audio.Sounds.begin(), audio.Sounds.end(), [&](const Sound& s) { return s.Name == name; });
+}
+
+bool Knows(const ParticleManager& effects, const std::string& name) {
+    return std::any_of(effects.particles.begin(), effects.particles.end(),
+                       [&](const Particle& p) { return p.name == name; });
+}
+
+bool Inside(Collider2D& collider, const Vector3& point) { return collider.Bounds().Contains({point.x, point.y}); }
+
+TEST_F(ElementPrefabTest, TheTurretsMuzzlesStandClearOfItAndItsBulletAndNamesAreOnesTheGameKnows) {
+    const auto& audio = *Make("AudioManager").GetComponent<AudioManager>();
+    const auto& effects = *Make("ParticleManager").GetComponent<ParticleManager>();
+    SceneObject& object = Make("elements/Turret");
+    const Shooting* turret = object.GetComponent<Shooting>();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_TRUE(Knows(audio, turret->soundName)) << turret->soundName;
+    EXPECT_TRUE(Knows(effects, turret->particleName)) << turret->particleName;
+    EXPECT_TRUE(turret->useAnimator);
+    ASSERT_EQ(turret->shotPositions.size(), 2u);
+    scene_.RunFrames(1);  // colliders in the world
+    for (const Ref<SceneObject>& muzzle : turret->shotPositions) {
+        ASSERT_TRUE(muzzle);
+        EXPECT_FALSE(Inside(*object.GetComponent<Collider2D>(), muzzle->GetTransform().Position())) << muzzle->Name();
+    }
+
+    SceneObject& bullet = Make(turret->bulletPrefab);
+    EXPECT_EQ(bullet.Tag(), "Bullet");
+    ASSERT_NE(bullet.GetComponent<Rigidbody2D>(), nullptr);
+    ASSERT_NE(bullet.GetComponent<Collider2D>(), nullptr);
+    EXPECT_FALSE(bullet.GetComponent<Collider2D>()->isTrigger);
+    const Bullet& burst = *bullet.GetComponent<Bullet>();
+    EXPECT_GT(burst.force, 0.0f);
+    EXPECT_TRUE(Knows(audio, burst.explodeSound)) << burst.explodeSound;
+    EXPECT_TRUE(Knows(effects, burst.explodeParticles)) << burst.explodeParticles;
+}
+
+TEST_F(ElementPrefabTest, APadsHoldingPointLiesInsideItsOwnVolumeSoAnArrivalLandsInIt) {
+    for (const char* prefab : {"elements/TeleportA", "elements/TeleportB"}) {
+        SCOPED_TRACE(prefab);
+        SceneObject& object = Make(prefab);
+        TeleportPad* pad = object.GetComponent<TeleportPad>();
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(pad->playerPosition);
+        pad->destination = pad;  // the scene links it
+        scene_.RunFrames(1);
+        ASSERT_TRUE(HasTrigger(object));
+        EXPECT_TRUE(Inside(*object.GetComponent<Collider2D>(), pad->playerPosition->GetTransform().Position()));
+    }
 }
 
 TEST_F(ElementPrefabTest, WaterIsATaggedTrigger) {

@@ -109,7 +109,8 @@ CrackingBlock& ElementTestScene::AddCrackingBlock(const std::string& name, Vecto
     return block;
 }
 
-void ElementTestScene::AddSoundsAndEffects(const std::vector<std::string>& sounds) {
+void ElementTestScene::AddSoundsAndEffects(const std::vector<std::string>& sounds,
+                                           const std::vector<Particle>& effects) {
     World& world = GetEngine().GetWorld();
     // The sound player makes its sources when it is created, so its list goes in while its object is inactive.
     SceneObject& audioObject = world.CreateObject("AudioManager");
@@ -118,9 +119,7 @@ void ElementTestScene::AddSoundsAndEffects(const std::vector<std::string>& sound
     for (const std::string& sound : sounds) audio.Sounds.emplace_back().Name = sound;
     audioObject.SetActive(true);
 
-    world.CreateObject("ParticleManager")
-        .AddComponent<ParticleManager>()
-        .particles.push_back({"JumpOrb", "effects/JumpOrb"});
+    world.CreateObject("ParticleManager").AddComponent<ParticleManager>().particles = effects;
 }
 
 }  // namespace leapling::test

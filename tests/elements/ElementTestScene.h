@@ -4,6 +4,7 @@
 // jumper pads, fans, water volumes, jump orbs and plain crates built in code, and a sound player and effect
 // spawner that know the names the elements use.
 
+#include "audio/ParticleManager.h"
 #include "player/PlayerTestScene.h"
 
 #include <string>
@@ -41,8 +42,9 @@ public:
     // A static 1 x 1 block tagged "CrackingBlock" on the "Ground" layer with the shipped state machine, which
     // shakes and scales its child "Sprite".
     CrackingBlock& AddCrackingBlock(const std::string& name, Vector2 position, float respawnTime);
-    // A sound player that knows `sounds` and an effect spawner that knows "JumpOrb".
-    void AddSoundsAndEffects(const std::vector<std::string>& sounds);
+    // A sound player that knows `sounds` and an effect spawner that knows `effects` ("JumpOrb" unless told).
+    void AddSoundsAndEffects(const std::vector<std::string>& sounds,
+                             const std::vector<Particle>& effects = {{"JumpOrb", "effects/JumpOrb"}});
 };
 
 // The physics step in seconds: a force F for one step changes the velocity of a body of mass 1 by F * kStep.

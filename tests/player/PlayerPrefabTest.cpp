@@ -1,12 +1,15 @@
+#include "elements/ReactToTeleportPad.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "player/Dash.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerTestScene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +37,22 @@ TEST(PlayerPrefabTest, ThePlayersRaysLeaveOutItsOwnLayer) {
     EXPECT_EQ(physics.LayerMask(player->groundLayerMask) & ownLayer, 0);
     EXPECT_EQ(physics.LayerMask(player->wallLayerMask) & ownLayer, 0);
     EXPECT_GE(player->groundRaycasts, 2);
+}
+
+TEST(PlayerPrefabTest, ThePlayerTeleportsAndDashesOnTheProjectsDashButton) {
+    test::PlayerTestScene scene;
+    Engine& engine = scene.GetEngine();
+    SceneObject& object = engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
+    const ReactToTeleportPad* teleports = object.GetComponent<ReactToTeleportPad>();
+    ASSERT_NE(teleports, nullptr);
+    EXPECT_GT(teleports->cooldown, 0.0f) << "else an arrival is sent straight back";
+    const Dash* dash = object.GetComponent<Dash>();
+    ASSERT_NE(dash, nullptr);
+    EXPECT_EQ(dash->inputName, "Dash");
+    const std::vector<ButtonBinding>& buttons = engine.GetProject().input.buttons;
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const ButtonBinding& b) { return b.name == "Dash"; }));
+    EXPECT_GT(dash->dashSpeed, 0.0f);
+    EXPECT_GT(dash->dashTime, dash->minCooldownToStop) << "a blocked dash can end early";
 }
 
 TEST(PlayerPrefabTest, TheRunnerPlaysThePlayerIntoAWall) {

@@ -5,31 +5,41 @@
 #include "shell/GameTypes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace leapling {
 
-nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
-                         const std::vector<std::string>& tracked) {
-    // One file per scene and length, so runs of different tests never share one.
-    const std::filesystem::path report =
-        std::filesystem::temp_directory_path() / ("leapling-" + scene + "-" + std::to_string(frames) + "-report.json");
+std::string RunHeadlessReport(const HeadlessRun& run) {
+    // One file per process, scene, length and seed, so runs of different tests never share one.
+    const std::string stem = std::filesystem::path(run.scene).stem().string();
+    const std::filesystem::path report = std::filesystem::temp_directory_path() /
+        ("leapling-" + std::to_string(getpid()) + "-" + stem + "-" + std::to_string(run.frames) + "-" +
+         std::to_string(run.seed.value_or(0)) + "-report.json");
     HeadlessOptions options;
-    options.scene = scene;
-    options.inputFile = std::string(LEAPLING_TEST_FIXTURES) + "/courses/" + script;
-    options.frames = frames;
-    options.tracked = tracked;
+    options.scene = run.scene;
+    if (!run.script.empty()) options.inputFile = std::string(LEAPLING_TEST_FIXTURES) + "/courses/" + run.script;
+    options.frames = run.frames;
+    options.seed = run.seed;
+    options.tracked = run.tracked;
     options.reportFile = report.string();
     EXPECT_EQ(RunHeadless(options, MakeGameHooks(), LEAPLING_SOURCE_ASSETS), 0);
-    std::ifstream in(report);
-    nlohmann::json result = nlohmann::json::parse(in);
+    std::ifstream in(report, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
     std::filesystem::remove(report);
-    return result;
+    return text.str();
+}
+
+nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
+                         const std::vector<std::string>& tracked) {
+    return nlohmann::json::parse(RunHeadlessReport({scene, script, frames, tracked, std::nullopt}));
 }
 
 nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem::path& script, int frames,
