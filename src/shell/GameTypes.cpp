@@ -21,6 +21,10 @@
 #include "elements/SimpleRotation.h"
 #include "elements/StartAnimatorWithRandomDelay.h"
 #include "elements/TeleportPad.h"
+#include "enemies/Boss1.h"
+#include "enemies/Boss1WallAnimationEventHandler.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyAutoDash.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "player/Dash.h"
 #include "player/PlayerMovement.h"
@@ -65,6 +69,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<ReactToPlatform>("ReactToPlatform");
     types.Register<CrackingBlock>("CrackingBlock");
     types.Register<ReactToCrackingBlock>("ReactToCrackingBlock");
+    types.Register<Enemy>("Enemy");
+    types.Register<EnemyAutoDash>("EnemyAutoDash");
+    types.Register<Boss1>("Boss1");
+    types.Register<Boss1WallAnimationEventHandler>("Boss1WallAnimationEventHandler");
 }
 
 GameHooks MakeGameHooks() {
