@@ -55,9 +55,12 @@ void Enemy::OnFrame() {
         WalkAhead();
     } else if (autoMove) {
         WalkAhead();
-        // Read the facing again after each turn: a wall and a ledge in the same frame cancel out.
-        if (HitWall()) TurnAround();
-        if (detectEdge && ReachEdge()) TurnAround();
+        // Both looked for the way it walks; each turn reads the facing again, so a wall and a ledge found in the
+        // same frame cancel out and the enemy keeps its direction.
+        const bool wall = HitWall();
+        const bool ledge = detectEdge && ReachEdge();
+        if (wall) TurnAround();
+        if (ledge) TurnAround();
     }
 }
 
