@@ -187,8 +187,12 @@ void Boss1::Die() {
     ParticleManager::SpawnAt("Boss1Death", GetTransform());
     StopAllRoutines();
     jumpArmed_ = false;
-    // A blink still running would draw the burst boss again.
+    // A blink still running would draw the burst boss again, and a leap its animation already took up would
+    // still take off.
     if (BlinkSpriteRenderer* blink = GetComponent<BlinkSpriteRenderer>()) blink->StopAllRoutines();
+    if (animator_) animator_->SetEnabled(false);
+    // It stays where it burst: without its colliders the body would fall through the floor and land on the way.
+    if (rb_) rb_->SetEnabled(false);
     if (SpriteRenderer* sprite = GetComponent<SpriteRenderer>()) sprite->SetEnabled(false);
     for (Collider2D* collider : GetObject().GetComponents<Collider2D>()) collider->SetEnabled(false);
     currentAction.clear();

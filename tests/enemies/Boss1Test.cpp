@@ -80,9 +80,13 @@ TEST_F(Boss1Test, AHitCostsALifeBlinksAndProtectsForOneAndAHalfSecondsDuringWhic
 TEST_F(Boss1Test, TheLastLifeBurstsTheBossAtOnceAndFinishesTheLevel) {
     Boss1& boss = SpawnBoss();
     boss.canBeSmashed = true;
+    boss.currentAction = "Jump";
+    boss.jumpDelay = 0.0f;
     boss.lives = 1;
     PutPlayer({-8.0f, 0.5f});
-    scene_.RunFrames(1);
+    // Stomped while it crouches for a leap.
+    scene_.RunFrames(5);
+    ASSERT_EQ(boss.GetComponent<Animator>()->CurrentStateName(), "Jump");
     boss.RemoveLife();
     EXPECT_EQ(boss.lives, 0);
     EXPECT_TRUE(boss.canBeSmashed) << "no protection";
@@ -96,6 +100,8 @@ TEST_F(Boss1Test, TheLastLifeBurstsTheBossAtOnceAndFinishesTheLevel) {
     EXPECT_EQ(scene_.GetEngine().GetPrefs().GetInt("Level1 Passed"), 1) << "the hub finished the level";
     scene_.RunFrames(60);
     EXPECT_FALSE(boss.GetComponent<SpriteRenderer>()->IsEnabled()) << "no blink brings it back";
+    EXPECT_EQ(Count(scene_, "sound", "Boss1_Jump"), 0) << "nor does the leap it was crouching for";
+    EXPECT_EQ(Count(scene_, "sound", "Boss1_Stomp"), 0);
 }
 
 struct LeapCase {

@@ -54,7 +54,7 @@ def boss_stage():
                properties=[prop("Boss1.player", "object", player), prop("Boss1.wall", "object", wall)])
     course.add("Camera", "Camera", 11, 8, properties=[prop("CameraBehaviour.objectToFocus", "object", player)])
     course.add("FollowArea", "CameraArea", 0, -4, 18, 20, [prop("CameraArea.followPlayer", "bool", True)])
-    view = course.add("ArenaView", "", 31, 8.5)
+    view = course.add("ArenaView", "", 29.5, 7.5)
     course.add("ArenaArea", "CameraArea", 18, -4, 30, 20, [prop("CameraArea.cameraPosition", "object", view)])
     course.add("Sun", "showcase/Sun", 24, 10)
     course.write("assets/scenes/BossStage.tmj", "../sprites/tiles/grassland.tsj")
