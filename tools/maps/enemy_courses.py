@@ -23,10 +23,9 @@ def enemy_course():
     course.solid(33, 34, 0, 5)      # low wall out of it
     course.solid(34, 46, 0, 3)      # the turret walker's floor, a ledge at its right end
     course.solid(46, 49, 0, 1)      # spiked pit
-    course.solid(49, 54, 0, 3)      # the hall's floor
-    course.solid(54, 55, 4, top)    # the hall's left wall, hanging above the path
-    course.solid(55, 68, 0, 3)
-    course.solid(67, 68, 4, top)    # the hall's right wall
+    course.solid(49, 68, 0, 3)      # the hall's floor
+    course.solid(54, 55, 5, top)    # the hall's left wall, hanging above the path
+    course.solid(67, 68, 5, top)    # the hall's right wall
     course.solid(68, 72, 0, top)    # right boundary
 
     course.player_and_camera(4, 3)
