@@ -15,14 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-std::vector<int> FramesOf(const Json& report, const std::string& type, const std::string& name) {
-    std::vector<int> frames;
-    for (const Json& event : report["events"]) {
-        if (event["type"] == type && event["name"] == name) frames.push_back(event["frame"].get<int>());
-    }
-    return frames;
-}
-
 // The script's last stomp lands at about 10 s; the fade-out it starts covers the screen 2 s later and the
 // closing scene follows.
 constexpr int kAfterTheBurst = 700;
@@ -34,11 +26,11 @@ TEST(BossStageTest, TheScriptClosesTheArenaDodgesTheLeapsAndStompsTheBossThreeTi
     EXPECT_EQ(boss["lives"], 0);
     EXPECT_EQ(boss["currentAction"], "");
     EXPECT_TRUE(end["objects"]["BossWall"]["active"]) << "the arena stays closed";
-    EXPECT_EQ(FramesOf(end, "sound", "WallRumble").size(), 1u) << "it closed once";
-    EXPECT_EQ(FramesOf(end, "sound", "Stomp").size(), 3u);
-    EXPECT_EQ(FramesOf(end, "particles", "Boss1Death").size(), 1u);
-    EXPECT_TRUE(FramesOf(end, "sound", "Death").empty()) << "never hit";
-    EXPECT_FALSE(FramesOf(end, "sound", "Boss1_Jump").empty()) << "it leapt at the player";
+    EXPECT_EQ(EventFrames(end, "sound", "WallRumble").size(), 1u) << "it closed once";
+    EXPECT_EQ(EventFrames(end, "sound", "Stomp").size(), 3u);
+    EXPECT_EQ(EventFrames(end, "particles", "Boss1Death").size(), 1u);
+    EXPECT_TRUE(EventFrames(end, "sound", "Death").empty()) << "never hit";
+    EXPECT_FALSE(EventFrames(end, "sound", "Boss1_Jump").empty()) << "it leapt at the player";
     const Json& player = end["objects"]["Player"]["components"]["PlayerMovement"];
     EXPECT_FALSE(player["allowedToMove"]);
     EXPECT_TRUE(player["immortal"]);
@@ -48,10 +40,10 @@ TEST(BossStageTest, TheBurstFinishesTheStageOnceThoughBothTheBossAndTheStompFini
     const Json end = RunCourse("BossStage", "BossStageRun.txt", kInTheClosingScene, {});
     // Both calls play the victory track; the records are written with the same values and the closing scene is
     // loaded once, after the 2 s fade-out.
-    EXPECT_EQ(FramesOf(end, "musicRequest", "Helmet").size(), 2u);
-    const std::vector<int> burst = FramesOf(end, "particles", "Boss1Death");
+    EXPECT_EQ(EventFrames(end, "musicRequest", "Helmet").size(), 2u);
+    const std::vector<int> burst = EventFrames(end, "particles", "Boss1Death");
     ASSERT_EQ(burst.size(), 1u);
-    const std::vector<int> closing = FramesOf(end, "scene", "FinalScene");
+    const std::vector<int> closing = EventFrames(end, "scene", "FinalScene");
     ASSERT_EQ(closing.size(), 1u);
     EXPECT_GE(closing[0] - burst[0], 120);
     const Json& prefs = end["prefs"];

@@ -13,22 +13,16 @@ namespace {
 
 using Json = nlohmann::json;
 
-int EventsNamed(const Json& report, const std::string& type, const std::string& name) {
-    int count = 0;
-    for (const Json& event : report["events"]) count += event["type"] == type && event["name"] == name;
-    return count;
-}
-
 TEST(EnemyCourseTest, TheScriptPassesTheWalkersStompsTheTurretWalkerAndReachesTheGoalUnhurt) {
     const Json end =
         RunCourse("EnemyCourse", "EnemyCourseRun.txt", 560, {"Player", "Walker", "Chaser", "TurretWalker", "Ghost"});
     const Json& objects = end["objects"];
-    EXPECT_EQ(EventsNamed(end, "sound", "Death"), 0);
-    EXPECT_EQ(EventsNamed(end, "sound", "Stomp"), 1);
+    EXPECT_EQ(EventFrames(end, "sound", "Death").size(), 0u);
+    EXPECT_EQ(EventFrames(end, "sound", "Stomp").size(), 1u);
     // Flattened, its turret off; game time stops at the goal before its 3 s are up.
     EXPECT_FALSE(objects["TurretWalker"]["components"]["Enemy"]["enabled"]);
     EXPECT_FALSE(objects["TurretWalker"]["components"]["Shooting"]["enabled"]);
-    EXPECT_GE(EventsNamed(end, "sound", "Ghost_Dash"), 5) << "the ghost dashes from wall to wall";
+    EXPECT_GE(EventFrames(end, "sound", "Ghost_Dash").size(), 5u) << "the ghost dashes from wall to wall";
     // The walker still patrols its ledge, x 8 to 14, turning a unit short of either end.
     const float walker = objects["Walker"]["position"][0].get<float>();
     EXPECT_GE(walker, 8.9f);
