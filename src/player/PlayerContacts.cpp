@@ -9,8 +9,8 @@
 #include "elements/CrackingBlock.h"
 #include "elements/ElementTags.h"
 #include "elements/JumpOrb.h"
-#include "enemies/Smashable.h"
-#include "enemies/SmashableBoss.h"
+#include "enemies/Boss1.h"
+#include "enemies/Enemy.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -69,7 +69,7 @@ void PlayerMovement::OnOverlapBegin(Collider2D& other) {
         if (UserInterface::instance) UserInterface::instance->AddCoin();
     }
     if (object.CompareTag(PlayerTags::Enemy)) {
-        if (Smashable* enemy = object.GetComponentInParent<Smashable>()) enemy->SetPlayer(&GetTransform());
+        if (Enemy* enemy = object.GetComponentInParent<Enemy>()) enemy->player = &GetObject();
     }
     if (object.GetComponent<CameraArea>() != nullptr && CameraBehaviour::instance) {
         CameraBehaviour::instance->AddArea(object);
@@ -77,7 +77,7 @@ void PlayerMovement::OnOverlapBegin(Collider2D& other) {
     if (object.Name() == PlayerTags::Goal) ReachGoal(object);
     if (object.CompareTag(ElementTags::MovingPlatform)) platformToFollow_ = object.GetComponent<Rigidbody2D>();
     // Any collider of the boss or under it wakes it, at every overlap.
-    if (SmashableBoss* boss = object.GetComponentInParent<SmashableBoss>()) boss->Enable(kBossWakeDelay);
+    if (Boss1* boss = object.GetComponentInParent<Boss1>()) boss->Enable(kBossWakeDelay);
     if (object.Name() == PlayerTags::JumpOrb) {
         if (JumpOrb* orb = object.GetComponent<JumpOrb>()) BoostOffOrb(*orb);
     }
@@ -86,7 +86,7 @@ void PlayerMovement::OnOverlapBegin(Collider2D& other) {
 void PlayerMovement::OnOverlapEnd(Collider2D& other) {
     SceneObject& object = other.GetObject();
     if (object.CompareTag(PlayerTags::Enemy)) {
-        if (Smashable* enemy = object.GetComponentInParent<Smashable>()) enemy->SetPlayer(nullptr);
+        if (Enemy* enemy = object.GetComponentInParent<Enemy>()) enemy->player = nullptr;
     }
     if (object.GetComponent<CameraArea>() != nullptr && CameraBehaviour::instance) {
         CameraBehaviour::instance->RemoveArea(object);
@@ -141,9 +141,9 @@ void PlayerMovement::StompGroundObjects() {
 }
 
 void PlayerMovement::StompEnemy(SceneObject& enemyObject) {
-    Smashable* enemy = enemyObject.GetComponentInParent<Smashable>();
+    Enemy* enemy = enemyObject.GetComponentInParent<Enemy>();
     if (enemy == nullptr) return;
-    if (!enemy->CanBeSmashed()) {
+    if (!enemy->canBeSmashed) {
         StartRoutine(Respawn());
         return;
     }
@@ -154,7 +154,7 @@ void PlayerMovement::StompEnemy(SceneObject& enemyObject) {
 }
 
 void PlayerMovement::StompBoss(SceneObject& bossObject) {
-    SmashableBoss* boss = bossObject.GetComponent<SmashableBoss>();
+    Boss1* boss = bossObject.GetComponent<Boss1>();
     if (boss == nullptr) return;
     // Away from the boss's middle; from right above it, to the left. Whole units, rounded towards zero.
     const float side = GetTransform().Position().x > bossObject.GetTransform().Position().x ? 1.0f : -1.0f;
@@ -163,10 +163,10 @@ void PlayerMovement::StompBoss(SceneObject& bossObject) {
     // The bounce comes whether or not the boss can be hit now.
     enemySmashForce_ = {0.0f, static_cast<float>(bossSmashJumpForce), 0.0f};
     customHorizontalForce = push;
-    if (!boss->CanBeSmashed()) return;
+    if (!boss->canBeSmashed) return;
     AudioManager::Play("Stomp");
     bossObject.SendMessage("RemoveLife");
-    if (boss->Lives() >= 1) {
+    if (boss->lives >= 1) {
         StartRoutine(BeTemporarilyImmortal(kBossHitImmunity));
         return;
     }

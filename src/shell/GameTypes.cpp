@@ -26,6 +26,10 @@
 #include "elements/SimpleRotation.h"
 #include "elements/StartAnimatorWithRandomDelay.h"
 #include "elements/TeleportPad.h"
+#include "enemies/Boss1.h"
+#include "enemies/Boss1WallAnimationEventHandler.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyAutoDash.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "map/MapCamera.h"
 #include "map/MapCharacter.h"
@@ -105,6 +109,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<MapCamera>("MapCamera");
     types.Register<MapLevelInfoManager>("MapLevelInfoManager");
     types.Register<BestRunGhost>("BestRunGhost");
+    types.Register<Enemy>("Enemy");
+    types.Register<EnemyAutoDash>("EnemyAutoDash");
+    types.Register<Boss1>("Boss1");
+    types.Register<Boss1WallAnimationEventHandler>("Boss1WallAnimationEventHandler");
 }
 
 GameHooks MakeGameHooks() {

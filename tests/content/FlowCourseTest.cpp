@@ -13,12 +13,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-int EventsNamed(const Json& report, const std::string& type, const std::string& name) {
-    int count = 0;
-    for (const Json& event : report["events"]) count += event["type"] == type && event["name"] == name;
-    return count;
-}
-
 TEST(FlowCourseTest, TheScriptRidesThePlatformCrossesTheCrumblingBlocksAndStopsAtTheGoalWithEveryCoin) {
     const Json run = RunCourse("FlowCourse", "FlowCourseRun.txt", 370, {"Player", "MovingPlatform", "CrackingBlock"});
     // Over the pit, which spans x 20 to 30, standing near the platform's middle as it carries the player across.
@@ -29,8 +23,8 @@ TEST(FlowCourseTest, TheScriptRidesThePlatformCrossesTheCrumblingBlocksAndStopsA
     EXPECT_NEAR(riding["position"][0].get<float>(), run["objects"]["MovingPlatform"]["position"][0].get<float>(), 1.0f);
 
     const Json end = RunCourse("FlowCourse", "FlowCourseRun.txt", 650, {"Player", "Camera", "CrackingBlock"});
-    EXPECT_EQ(EventsNamed(end, "sound", "Death"), 0);
-    EXPECT_EQ(EventsNamed(end, "sound", "Coin"), 8) << "all of them";
+    EXPECT_EQ(EventFrames(end, "sound", "Death").size(), 0u);
+    EXPECT_EQ(EventFrames(end, "sound", "Coin").size(), 8u) << "all of them";
     EXPECT_EQ(end["objects"]["CrackingBlock"]["components"]["CrackingBlock"]["cracking"], true);
     const Json& player = end["objects"]["Player"];
     EXPECT_EQ(player["components"]["PlayerMovement"]["allowedToMove"], false);

@@ -1,19 +1,17 @@
 // What the player's contacts, overlaps and ground do: deaths, stomps, the boss's bounce, coins, platforms, orbs
-// and the goal. Enemies and the boss are stood in for by small components that answer the player's questions
-// the way the real ones will.
+// and the goal, with the real walking enemy and boss standing still where the tests put them.
 
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
 #include "elements/ElementTestScene.h"
 #include "elements/JumpOrb.h"
-#include "enemies/Smashable.h"
-#include "enemies/SmashableBoss.h"
+#include "enemies/Boss1.h"
+#include "enemies/Enemy.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/reflect/TypeRegistry.h"
 #include "engine/render/SpriteRenderer.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerTestScene.h"
@@ -33,46 +31,23 @@ using test::PlayerSetup;
 using test::PlayerTestScene;
 using test::StateOf;
 
-// An enemy as the player sees it: smashed once, it cannot be smashed again.
-class TestEnemy : public Component, public Smashable {
-public:
-    bool canBeSmashed = true;
-    int smashes = 0;
-    Transform* player = nullptr;
-
-    bool CanBeSmashed() const override { return canBeSmashed; }
-    void Smash() override {
-        ++smashes;
-        canBeSmashed = false;
-    }
-    void SetPlayer(Transform* target) override { player = target; }
-};
-
-// The boss as the player sees it: lives taken by the message "RemoveLife", woken with a delay.
-class TestBoss : public Component, public SmashableBoss {
-public:
-    bool canBeSmashed = true;
-    int lives = 3;
-    std::vector<float> wakeDelays;
-
-    static void Reflect(TypeBuilder<TestBoss>& type) { type.Method("RemoveLife", &TestBoss::RemoveLife); }
-
-    void RemoveLife() { --lives; }
-    bool CanBeSmashed() const override { return canBeSmashed; }
-    int Lives() const override { return lives; }
-    void Enable(float delay) override { wakeDelays.push_back(delay); }
-};
-
-void RegisterStandIns(PlayerTestScene& scene) {
-    scene.GetEngine().GetTypes().Register<TestEnemy>("TestEnemy");
-    scene.GetEngine().GetTypes().Register<TestBoss>("TestBoss");
+// The boss on a static block: a kinematic body that stays where it is put, its state machine and its sprite. It
+// starts out of the fight (no action), so it never leaps during a test.
+Boss1& MakeBoss(SceneObject& block) {
+    block.AddComponent<Rigidbody2D>().bodyType = BodyType::Kinematic;
+    block.AddComponent<SpriteRenderer>();
+    block.AddComponent<Animator>().SetController("enemies/Boss");
+    auto& boss = block.AddComponent<Boss1>();
+    boss.currentAction.clear();
+    boss.lives = 3;
+    boss.maxLives = 3;
+    return boss;
 }
 
 UserInterface& Hub() { return *UserInterface::instance; }
 
 // A 1 x 1 player at the origin, its feet at y = -0.5, with the hub, sounds and effects, and a sprite to sort.
 PlayerMovement& AddMortal(PlayerTestScene& scene, const PlayerSetup& setup = {}) {
-    RegisterStandIns(scene);
     scene.AddServices();
     PlayerMovement& player = scene.AddPlayer(setup);
     player.respawnTime = 0.5f;
@@ -175,16 +150,18 @@ TEST(PlayerContactsTest, EnemiesKillBySideContactUnlessOneIsUnderfootAndUnderfoo
         PlayerTestScene scene;
         PlayerMovement& player = AddMortal(scene);
         player.allowedToMove = c.allowedToMove;
-        TestEnemy* below = nullptr;
+        Enemy* below = nullptr;
         if (c.underfoot) {
-            below = &AddFloor(scene, "Walker", 0.0f, "Enemy").AddComponent<TestEnemy>();
+            below = &AddFloor(scene, "Walker", 0.0f, "Enemy").AddComponent<Enemy>();
             below->canBeSmashed = c.underfootSmashable;
         }
-        if (c.beside) scene.AddBlock("Chaser", {0.995f, 0.1f}, {1.0f, 0.8f}, "Enemy").AddComponent<TestEnemy>();
+        if (c.beside) scene.AddBlock("Chaser", {0.995f, 0.1f}, {1.0f, 0.8f}, "Enemy").AddComponent<Enemy>();
         scene.RunFrames(3);
         EXPECT_EQ(Hub().currentDeathCount, c.deaths);
         if (below != nullptr) {
-            EXPECT_EQ(below->smashes, c.smashes);
+            // A smashed enemy is switched off and lies flat without its colliders.
+            EXPECT_EQ(below->IsEnabled(), c.smashes == 0);
+            EXPECT_EQ(below->GetComponent<BoxCollider2D>()->IsEnabled(), c.smashes == 0);
         }
     }
 }
@@ -193,7 +170,7 @@ TEST(PlayerContactsTest, AStompStopsTheBodyDeadInTheNextStepThenBouncesItAndProt
     PlayerTestScene scene;
     PlayerMovement& player = AddMortal(scene);
     player.enemySmashJumpForce = 500.0f;
-    AddFloor(scene, "Walker", 0.0f, "Enemy").AddComponent<TestEnemy>();
+    AddFloor(scene, "Walker", 0.0f, "Enemy").AddComponent<Enemy>();
     auto& probe = scene.WatchVelocity(player);
     scene.HoldKey("Right", true);
     scene.RunFrames(1);
@@ -231,7 +208,7 @@ TEST(PlayerContactsTest, TheBossBouncesThePlayerAwayFromItsMiddleByAWholeNumberP
         PlayerTestScene scene;
         PlayerMovement& player = AddMortal(scene, PlayerSetup().At(c.playerX, 0.0f));
         player.bossSmashJumpForce = c.force;
-        auto& boss = AddFloor(scene, "Boss", 0.0f, "Boss").AddComponent<TestBoss>();
+        Boss1& boss = MakeBoss(AddFloor(scene, "Boss", 0.0f, "Boss"));
         boss.canBeSmashed = c.smashable;
         scene.RunFrames(1);
         EXPECT_EQ(player.customHorizontalForce, c.push);
@@ -252,7 +229,7 @@ TEST(PlayerContactsTest, TheFinalBossStompEndsTheLevelWithoutStoppingGameTime) {
     auto& area = areaObject.AddComponent<CameraArea>();
     auto& camera = world.CreateObject("Camera").AddComponent<CameraBehaviour>();
     camera.currentArea = &areaObject;
-    auto& boss = AddFloor(scene, "Boss", 0.0f, "Boss").AddComponent<TestBoss>();
+    Boss1& boss = MakeBoss(AddFloor(scene, "Boss", 0.0f, "Boss"));
     boss.lives = 1;
     scene.RunFrames(1);
 
@@ -273,25 +250,35 @@ TEST(PlayerContactsTest, AnyColliderOfTheBossOrUnderItWakesItAtEveryOverlap) {
     PlayerTestScene scene;
     AddMortal(scene);
     SceneObject& bossObject = scene.AddBlock("Boss", {6.0f, 0.0f}, {1.0f, 1.0f}, "Boss");
-    auto& boss = bossObject.AddComponent<TestBoss>();
+    Boss1& boss = MakeBoss(bossObject);
+    SceneObject& wall = scene.GetEngine().GetWorld().CreateObject("Wall");
+    wall.SetActive(false);
+    boss.wall = &wall;
     SceneObject& sight = scene.GetEngine().GetWorld().CreateObject("Sight", &bossObject.GetTransform());
     sight.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
     auto& volume = sight.AddComponent<BoxCollider2D>();
     volume.isTrigger = true;
     volume.size = {2.0f, 2.0f};
+    // Each wake-up shows the arena's wall at once and lets the fight begin 2 s later.
     scene.RunFrames(1);
+    EXPECT_TRUE(wall.IsActiveSelf());
+    wall.SetActive(false);
     volume.SetEnabled(false);
     scene.RunFrames(1);
+    EXPECT_FALSE(wall.IsActiveSelf());
     volume.SetEnabled(true);
     scene.RunFrames(1);
-    EXPECT_EQ(boss.wakeDelays, (std::vector<float>{2.0f, 2.0f}));
+    EXPECT_TRUE(wall.IsActiveSelf());
+    EXPECT_TRUE(boss.currentAction.empty());
+    scene.RunFrames(100);
+    EXPECT_EQ(boss.currentAction, "Jump");
 }
 
 TEST(PlayerContactsTest, AnEnemysVolumeTellsItWhereThePlayerIsUntilThePlayerLeaves) {
     PlayerTestScene scene;
     PlayerMovement& player = AddMortal(scene);
     SceneObject& walker = scene.AddBlock("Walker", {5.0f, 0.0f}, {1.0f, 1.0f}, "Enemy");
-    auto& enemy = walker.AddComponent<TestEnemy>();
+    auto& enemy = walker.AddComponent<Enemy>();
     SceneObject& sight = scene.GetEngine().GetWorld().CreateObject("Sight", &walker.GetTransform());
     sight.SetTag("Enemy");
     sight.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
@@ -299,7 +286,7 @@ TEST(PlayerContactsTest, AnEnemysVolumeTellsItWhereThePlayerIsUntilThePlayerLeav
     volume.isTrigger = true;
     volume.size = {2.0f, 2.0f};
     scene.RunFrames(1);
-    EXPECT_EQ(enemy.player, &player.GetTransform());
+    EXPECT_EQ(enemy.player, &player.GetObject());
     volume.SetEnabled(false);
     EXPECT_EQ(enemy.player, nullptr);
     EXPECT_EQ(Hub().currentDeathCount, 0) << "an overlap is never deadly";

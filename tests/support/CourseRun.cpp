@@ -58,4 +58,12 @@ nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem
     return result;
 }
 
+std::vector<int> EventFrames(const nlohmann::json& report, const std::string& type, const std::string& name) {
+    std::vector<int> frames;
+    for (const nlohmann::json& event : report["events"]) {
+        if (event["type"] == type && event["name"] == name) frames.push_back(event["frame"].get<int>());
+    }
+    return frames;
+}
+
 }  // namespace leapling

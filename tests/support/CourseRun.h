@@ -29,6 +29,9 @@ std::string RunHeadlessReport(const HeadlessRun& run);
 nlohmann::json RunCourse(const std::string& scene, const std::string& script, int frames,
                          const std::vector<std::string>& tracked);
 
+// The frames of a report's events of one type carrying this name, in order.
+std::vector<int> EventFrames(const nlohmann::json& report, const std::string& type, const std::string& name);
+
 // Runs the real executable headless on a scene file, fed by an input script, with the saved state in `prefs`
 // (created when missing), and returns the runner's report with the tracked objects.
 nlohmann::json RunGame(const std::filesystem::path& scene, const std::filesystem::path& script, int frames,
