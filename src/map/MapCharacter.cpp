@@ -115,7 +115,10 @@ void MapCharacter::OnFrame() {
         canChangePoint = true;
         passedPoints.clear();
     }
-    if (Animator* animator = GetComponent<Animator>()) animator->SetBool(kWalking, !nextPoints.empty());
+    // The suit the player chose walks on the map too: every animator under the character hears it.
+    for (Animator* animator : GetObject().GetComponentsInChildren<Animator>()) {
+        animator->SetBool(kWalking, !nextPoints.empty());
+    }
 }
 
 void MapCharacter::SetTargetPoint(MapPoint* targetPoint) {

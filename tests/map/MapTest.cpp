@@ -178,6 +178,17 @@ struct PathCase {
     std::vector<std::string> path;  // empty: no path, nothing moves
 };
 
+TEST(MapCharacterTest, TheCharacterWearsTheChosenSuit) {
+    auto engine = MakeGameEngine();
+    engine->GetPrefs().SetString("skinName", "Skin2");
+    StartAssetScene(*engine, "Map");
+    const std::vector<Transform*>& suits = Character().GetTransform().Children();
+    ASSERT_EQ(suits.size(), 4u);
+    for (const Transform* suit : suits) {
+        EXPECT_EQ(suit->Owner().IsActiveSelf(), suit->Owner().Name() == "Skin2") << suit->Owner().Name();
+    }
+}
+
 TEST(MapCharacterTest, ATappedPointIsReachedAlongOpenPointsOrNotAtAll) {
     const PathCase cases[] = {
         {"straight up", {}, "Level2", {"Level1", "Level21", "Level2"}},
