@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Level31.tmj, LEVEL 18: the moving elements in one run. A platform carries the player over
 a spiked pit, a bridge of cracking blocks crumbles behind it over another, a turret at the bottom of a third pit
-fires straight up between the jumps, and a teleport pad against a wall too high to climb sends it up onto the
-goal's ledge. Each of them was met alone in LEVEL 8 to LEVEL 11.
+fires straight up between the jumps, a walker patrols the floor after it, and a teleport pad against a wall too
+high to climb sends the player up onto the goal's ledge. Each was met alone in an earlier level: platforms,
+blocks, teleports and turrets in LEVEL 8 to LEVEL 11, the walker in LEVEL 12.
 
 Run from the repository root: python3 tools/maps/level_Level31.py
 """
@@ -42,7 +43,8 @@ def level31():
     up = level.add("PitTurret", "elements/Turret", 42, 1.5)
     level.objects[up - 1]["rotation"] = -90
     level.coins([42], 5.5)
-    level.coins([48], 3.5)
+    level.coins([48.5], 5.5)
+    level.add("Walker", "enemies/Walker", 52, 3.5)
     level.teleports("A", (53.69, 3), (57.5, 8))
     level.coins([60, 61], 8.5)
     level.finish(64.5, 8, 60, 58, 68)
