@@ -22,16 +22,17 @@ def level6():
     level.solid(40, 52, 0, 3)
     level.solid(52, 54, 0, top)
 
-    def bridge(columns):
-        for x in columns:
+    def spiked_bridge(x0, x1):
+        """Cracking blocks from column x0 to x1 - 1 at floor height, spikes on the pit's floor under them."""
+        level.spikes(range(x0, x1), 1)
+        for x in range(x0, x1):
             level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, 2.5)
 
     level.start(4, 3)
     level.add("Parallax", "backgrounds/GrasslandParallax", 0, -4,
               properties=[prop("BackgroundParallax.Camera", "object", 2)])
     level.coins([6, 8], 3.5)
-    bridge(range(10, 16))
-    level.spikes(range(10, 16), 1)
+    spiked_bridge(10, 16)
     level.coins([11.5, 13, 14.5], 3.5)
     level.add("Walker", "enemies/Walker", 20, 3.5)
     level.arc(17.5, 23.5, 3, 2)
@@ -42,8 +43,7 @@ def level6():
     level.spikes(range(24, 32), 1)
     level.coins([27, 29], 4)
     level.coins([34], 3.5)
-    bridge(range(36, 40))
-    level.spikes(range(36, 40), 1)
+    spiked_bridge(36, 40)
     level.coins([37, 39], 3.5)
     level.coins([42, 43, 44, 45], 3.5)
     level.finish(48.5, 3, 44, 42, 52)
