@@ -3,7 +3,8 @@
 
 A ghost dashes from wall to wall of a hall above the floor: walking under it is safe, coins lie on the floor
 beneath it. In the second hall a walker patrols a step under another ghost: the jump onto the step waits until
-the ghost has dashed away, and the walker is jumped (or stomped) beyond the ghost's reach. Run from the repository root: python3 tools/maps/level_Level24.py
+the ghost has dashed away, and the walker is jumped (or stomped) beyond the ghost's reach.
+Run from the repository root: python3 tools/maps/level_Level24.py
 """
 from flow_course import prop
 from levels import TILESET, Level
