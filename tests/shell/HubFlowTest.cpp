@@ -336,7 +336,8 @@ TEST(HubFlowTest, ASpeedrunWalkGoesFromTheSkinSelectionAlongTheCatalogue) {
 // on the map instead of stopping the game.
 TEST(HubFlowTest, ALevelNotBuiltYetEndsTheWayOnTheMap) {
     auto engine = MakeGameEngine();
-    StartAssetScene(*engine, "Level30");  // LEVEL 11; the catalogue's next one, LEVEL 12, has no scene yet
+    // A bare LEVEL 18 of its own folder: the catalogue's next one, LEVEL 19, has no scene in the game yet.
+    StartScene(*engine, "unbuilt/Level31");
     UserInterface& hub = Hub();
     hub.speedrun = true;
     hub.LoadNextScene();
@@ -344,7 +345,7 @@ TEST(HubFlowTest, ALevelNotBuiltYetEndsTheWayOnTheMap) {
     EXPECT_FALSE(hub.speedrun);
     const auto logs = test::EventsOfType(*engine, "log");
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const GameEvent& event) {
-        return event.name == "scene 'Level23' is not built yet: going to the map";
+        return event.name == "scene 'Level4' is not built yet: going to the map";
     }));
 }
 
