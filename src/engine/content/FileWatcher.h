@@ -16,7 +16,6 @@ public:
     void Watch(const std::vector<std::filesystem::path>& files);
     // The watched files changed since they were last looked at; each change is told once.
     std::set<std::filesystem::path> Changed();
-    size_t WatchedCount() const { return files_.size(); }
 
 private:
     struct Stamp {
