@@ -38,6 +38,7 @@
 #include "player/Dash.h"
 #include "player/PlayerAnimationEventHandler.h"
 #include "player/PlayerMovement.h"
+#include "player/PlayerTags.h"
 #include "player/SkinManager.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
@@ -119,6 +120,8 @@ GameHooks MakeGameHooks() {
     GameHooks hooks;
     hooks.registerTypes = RegisterGameTypes;
     hooks.hub = []() -> const Component* { return UserInterface::instance.Get(); };
+    // Saving a level in Tiled reloads it around the hero, who stays where the designer was testing.
+    hooks.reloadKeepsTag = std::string(PlayerTags::Player);
     return hooks;
 }
 

@@ -38,4 +38,10 @@ std::shared_ptr<const AnimatorController> AnimationSystem::GetController(const s
     return controller;
 }
 
+std::vector<std::filesystem::path> AnimationSystem::LoadedFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [file, controller] : controllers_) files.push_back(file);
+    return files;
+}
+
 }  // namespace leapling

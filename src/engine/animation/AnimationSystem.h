@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/content/CacheSetAside.h"
 #include "engine/core/Ref.h"
 
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,10 +29,19 @@ public:
     // NAME.json in the active scene's folder, else in assets/animators. Throws ContentError.
     std::shared_ptr<const AnimatorController> GetController(const std::string& name);
 
+    // Live reload, as ContentLibrary's: the animator files read so far, and setting their content aside.
+    std::vector<std::filesystem::path> LoadedFiles() const;
+    void SetAside(const std::set<std::filesystem::path>& files) { controllersAside_.Take(controllers_, files); }
+    void RestoreSetAside() { controllersAside_.Restore(controllers_); }
+    void DropSetAside() { controllersAside_.Drop(); }
+
 private:
+    using ControllerCache = std::map<std::filesystem::path, std::shared_ptr<const AnimatorController>>;
+
     Engine& engine_;
     std::vector<Ref<Animator>> animators_;
-    std::map<std::filesystem::path, std::shared_ptr<const AnimatorController>> controllers_;
+    ControllerCache controllers_;
+    CacheSetAside<ControllerCache> controllersAside_;
 };
 
 }  // namespace leapling

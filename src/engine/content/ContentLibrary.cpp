@@ -118,4 +118,28 @@ std::shared_ptr<const Tileset> ContentLibrary::GetTileset(const std::filesystem:
     return tileset;
 }
 
+std::vector<std::filesystem::path> ContentLibrary::LoadedFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& [file, prefab] : prefabs_) files.push_back(file);
+    for (const auto& [file, tileset] : tilesets_) files.push_back(file);
+    return files;
+}
+
+void ContentLibrary::SetAside(const std::set<std::filesystem::path>& files) {
+    prefabsAside_.Take(prefabs_, files);
+    tilesetsAside_.Take(tilesets_, files);
+    prefabsByName_.clear();
+}
+
+void ContentLibrary::RestoreSetAside() {
+    prefabsAside_.Restore(prefabs_);
+    tilesetsAside_.Restore(tilesets_);
+    prefabsByName_.clear();
+}
+
+void ContentLibrary::DropSetAside() {
+    prefabsAside_.Drop();
+    tilesetsAside_.Drop();
+}
+
 }  // namespace leapling

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/content/CacheSetAside.h"
+
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace leapling {
 
@@ -43,15 +46,28 @@ public:
     // A tileset file (JSON), cached by path.
     std::shared_ptr<const Tileset> GetTileset(const std::filesystem::path& file);
 
+    // Live reload: the files the cached prefabs and tilesets were read from.
+    std::vector<std::filesystem::path> LoadedFiles() const;
+    // Live reload: what was read from `files` is set aside, so it is read anew when next asked for;
+    // RestoreSetAside() puts it back (the new files did not load), DropSetAside() lets it go.
+    void SetAside(const std::set<std::filesystem::path>& files);
+    void RestoreSetAside();
+    void DropSetAside();
+
 private:
+    using PrefabCache = std::map<std::filesystem::path, std::unique_ptr<Prefab>>;
+    using TilesetCache = std::map<std::filesystem::path, std::shared_ptr<const Tileset>>;
+
     Engine& engine_;
     std::filesystem::path assetsRoot_;
     std::filesystem::path sceneFolder_;
-    std::map<std::filesystem::path, std::unique_ptr<Prefab>> prefabs_;
+    PrefabCache prefabs_;
     // Prefabs by the name the active scene uses, so repeated objects skip the file look-up.
     std::map<std::string, const Prefab*, std::less<>> prefabsByName_;
     std::set<std::filesystem::path> prefabsBeingChecked_;
-    std::map<std::filesystem::path, std::shared_ptr<const Tileset>> tilesets_;
+    TilesetCache tilesets_;
+    CacheSetAside<PrefabCache> prefabsAside_;
+    CacheSetAside<TilesetCache> tilesetsAside_;
 };
 
 }  // namespace leapling

@@ -17,10 +17,21 @@ void SceneManager::LoadNow(const std::string& sceneOrPath) {
     engine_.GetEvents().Record({engine_.GetTime().FrameCount(), "scene", activeName_, {}, {}});
 
     ObjectBuilder builder(engine_);
+    AddScene(builder, file);
+    builder.Build();
+}
+
+void SceneManager::CheckScene(const std::filesystem::path& file) {
+    ObjectBuilder builder(engine_);
+    AddScene(builder, file);
+    builder.Abandon();
+}
+
+void SceneManager::AddScene(ObjectBuilder& builder, const std::filesystem::path& file) {
     TiledMapLoader map(engine_, builder);
     try {
         for (const std::string& name : engine_.GetProject().bootstrapPrefabs) {
-            builder.AddPrefab(content.GetPrefab(name), nullptr);
+            builder.AddPrefab(engine_.GetContent().GetPrefab(name), nullptr);
         }
         map.Load(file);
         builder.ApplyValues();
@@ -28,7 +39,6 @@ void SceneManager::LoadNow(const std::string& sceneOrPath) {
         builder.Abandon();
         throw;
     }
-    builder.Build();
 }
 
 void SceneManager::ApplyPendingLoad() {

@@ -7,6 +7,7 @@
 namespace leapling {
 
 class Engine;
+class ObjectBuilder;
 
 // Which scene is loaded, and loading the next one. A load asked for during a frame takes effect after that
 // frame, so until then the active scene is still the old one. A load replaces every object not kept across
@@ -25,8 +26,14 @@ public:
     // Loads at once; for the first scene and for the end of a frame. Throws ContentError.
     void LoadNow(const std::string& sceneOrPath);
     void ApplyPendingLoad();
+    // Reads a map file and builds its scene unseen, then throws it away, leaving the running scene as it is: a map
+    // that passes loads. Throws ContentError.
+    void CheckScene(const std::filesystem::path& file);
 
 private:
+    // The project's bootstrap prefabs and the map's objects, made unbuilt; abandons them when one fails.
+    void AddScene(ObjectBuilder& builder, const std::filesystem::path& file);
+
     Engine& engine_;
     std::string activeName_;
     std::filesystem::path activePath_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace leapling {
 
@@ -12,6 +13,9 @@ struct GameHooks {
     std::function<void(TypeRegistry&)> registerTypes;
     // The hub component whose fields the headless report shows; may return nullptr.
     std::function<const Component*()> hub;
+    // Live reload in the window puts the object with this tag back where it was, moving as it was (none when
+    // empty).
+    std::string reloadKeepsTag;
 };
 
 }  // namespace leapling

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlApp.h"
 
 #include "engine/content/ContentError.h"
+#include "engine/content/LiveReload.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogRelay.h"
@@ -99,6 +100,8 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;
         if (scene.empty()) throw ContentError("assets/project.json: no \"startScene\" and no --scene given");
         engine.GetScenes().LoadNow(scene);
+        // Saving the scene's map, tilesets, prefabs or animators reloads it in the running game.
+        LiveReload liveReload(engine, game.reloadKeepsTag);
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -112,9 +115,12 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
             }
             display.PaceFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
-            engine.RunFrame(static_cast<double>(now - last) / frequency);
+            const double delta = static_cast<double>(now - last) / frequency;
+            engine.RunFrame(delta);
             translator.Vibrate(engine.GetInput());
             last = now;
+            liveReload.Update(delta);
+            display.SetNotice(liveReload.Error());
             // The game hides the pointer in levels and shows it in menus.
             const int pointer = engine.GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != pointer) SDL_ShowCursor(pointer);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -31,6 +32,8 @@ public:
     void HandleEvent(const SDL_Event& event);
     // Called once a frame before its time step is measured: waits out the rest of the frame when limiting.
     void PaceFrame();
+    // A line shown over the game until it is cleared with an empty one.
+    void SetNotice(const std::string& notice) { overlay_.SetNotice(notice); }
 
 private:
     void ApplySettings();
