@@ -4,12 +4,13 @@
 Each level is drawn as solid rectangles in tiles with the flow course's Course (x to the right, y up from the
 level's base), autotiled with the grassland terrain, and given what every level has: the player, the level
 camera following it over the whole level and parking at the goal, daylight and a lamp by the goal, plants and
-stones on the floors, the coins of its catalogue row and the goal. The committed .tmj files are the levels:
+stones on the floors, the grassland parallax backdrop, the coins of its catalogue row and the goal. The committed .tmj files are the levels:
 once a level is tuned in Tiled, stop regenerating it. Run from the repository root:
 python3 tools/maps/levels.py [SCENE ...]
 """
 import sys
 
+from backdrop import parallax
 from flow_course import Course, prop
 
 TILESET = "../sprites/tiles/grassland.tsj"
@@ -384,4 +385,6 @@ LEVELS = {"Level1": level1, "Level21": level21, "Level2": level2, "Level20": lev
 
 if __name__ == "__main__":
     for name in sys.argv[1:] or LEVELS:
-        LEVELS[name]().write(f"assets/scenes/{name}.tmj", TILESET)
+        level = LEVELS[name]()
+        parallax(level)
+        level.write(f"assets/scenes/{name}.tmj", TILESET)
