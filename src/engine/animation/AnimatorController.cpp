@@ -25,6 +25,14 @@ public:
 
 enum class Kind { Float, Int, Bool, Color, Vector2, Vector3, Sprite };
 
+// One animated value of type T, read by the same codec as designer fields.
+template <typename T>
+AnimatedValue Read(const Json& value, FieldContext& context) {
+    T read{};
+    codec::Read(value, read, context);
+    return read;
+}
+
 // Reads a controller's parts; values and their errors come from the JSON reader.
 class ControllerReader : public JsonReader {
 public:
@@ -34,41 +42,20 @@ public:
         NoReferences context;
         try {
             switch (kind) {
-                case Kind::Float: {
-                    float v = 0;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Int: {
-                    int v = 0;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Bool: {
-                    bool v = false;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Color: {
-                    Color v;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Vector2: {
-                    Vector2 v;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Vector3: {
-                    Vector3 v;
-                    codec::Read(value, v, context);
-                    return v;
-                }
-                case Kind::Sprite: {
-                    Sprite v;
-                    codec::Read(value, v, context);
-                    return v;
-                }
+                case Kind::Float:
+                    return Read<float>(value, context);
+                case Kind::Int:
+                    return Read<int>(value, context);
+                case Kind::Bool:
+                    return Read<bool>(value, context);
+                case Kind::Color:
+                    return Read<Color>(value, context);
+                case Kind::Vector2:
+                    return Read<Vector2>(value, context);
+                case Kind::Vector3:
+                    return Read<Vector3>(value, context);
+                case Kind::Sprite:
+                    return Read<Sprite>(value, context);
             }
         } catch (const FieldError& error) {
             Fail(where, error.what());
