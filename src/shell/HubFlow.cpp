@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/save/PreferenceStore.h"
 #include "map/LEVELS_INFO.h"
+#include "map/MapCharacter.h"
 #include "map/SceneNames.h"
 #include "shell/GameModes.h"
 #include "shell/InterfaceWidgets.h"
@@ -165,5 +166,9 @@ void UserInterface::SetNextSceneName(const std::string& name) { nextSceneName = 
 void UserInterface::SetPreviousSceneName(const std::string& name) { previousSceneName = name; }
 
 void UserInterface::SetSelectedMode(const std::string& mode) { selectedMode = mode; }
+
+void UserInterface::CallMapCharacterEnterLevel() {
+    if (MapCharacter::instance) MapCharacter::instance->EnterLevel();
+}
 
 }  // namespace leapling

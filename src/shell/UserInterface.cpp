@@ -16,7 +16,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "map/LEVELS_INFO.h"
-#include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
 #include "shell/BestRunStore.h"
@@ -274,10 +273,6 @@ void UserInterface::OnFrame() {
 
 void UserInterface::PlayMusic(const std::string& songName) {
     if (MusicManager::instance) MusicManager::instance->PlayMusic(songName);
-}
-
-void UserInterface::CallMapCharacterEnterLevel() {
-    if (MapCharacter::instance) MapCharacter::instance->EnterLevel();
 }
 
 void UserInterface::SetTimeScale(float scale) { GetEngine().GetTime().SetTimeScale(scale); }
