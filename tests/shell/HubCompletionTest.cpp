@@ -2,7 +2,9 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/UserInterface.h"
 #include "support/GameTestEngine.h"
@@ -120,6 +122,11 @@ TEST(HubCompletionTest, TheMenuRevealsTheMedalsOneBySecondInRealTime) {
         const Color expected = c.timeMedal ? timeRow.primaryOnColor : timeRow.primaryOffColor;
         EXPECT_EQ(timeRow.primaryTexts[0]->color.r, expected.r);
         EXPECT_EQ(engine->GetTime().TimeScale(), 0.0f) << "the reveal ran while the game stood still";
+        // Keyboard and gamepad players leave through the map button: it takes the focus once shown.
+        RunSeconds(*engine, 1.0 / 60.0);
+        const Selectable* focus = engine->GetUi().Selected();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(&focus->GetObject(), hub.finishLevelMenuMapButton.Get());
     }
 }
 
