@@ -166,7 +166,7 @@ void MapCharacter::EnterLevel() {
     const UserInterface* hub = UserInterface::instance.Get();
     const bool pauseMenuShown = hub != nullptr && hub->pauseMenu && hub->pauseMenu->IsActiveSelf();
     if (!canEnterLevel || engine.GetTime().TimeScale() == 0.0f || pauseMenuShown) return;
-    // A point whose level is not built yet stays on the map instead of fading out into nothing.
+    // A point whose level's scene is missing stays on the map instead of fading out into nothing.
     if (currentPoint && !engine.GetContent().HasScene(currentPoint->GetObject().Name())) {
         engine.Log("no scene for '" + currentPoint->GetObject().Name() + "' yet: the level stays closed");
         return;

@@ -33,9 +33,9 @@ constexpr const char* kDeathFadeOut = "DeathFadeOut";
 void UserInterface::LoadScene(const std::string& sceneName) {
     if (sceneName.empty()) return;
     if (!GetEngine().GetContent().HasScene(sceneName)) {
-        // The catalogue names every level the game will have; one not built yet ends the way on the map (a
-        // speedrun ends there too) instead of stopping the game.
-        GetEngine().Log("scene '" + sceneName + "' is not built yet: going to the map");
+        // A level the catalogue names but the install lacks ends the way on the map (a speedrun ends there too)
+        // instead of stopping the game.
+        GetEngine().Log("scene '" + sceneName + "' is missing from the game's content: going to the map");
         CancelSpeedrun();
         if (sceneName != SceneNames::Map) LoadScene(std::string(SceneNames::Map));
         return;

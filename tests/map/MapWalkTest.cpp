@@ -1,7 +1,7 @@
 // The world map played from an input script by the headless runner, with a saved state where LEVEL 1 to 3 are
 // finished: the stick walks the character from LEVEL 3 to LEVEL 1 and back, on to LEVEL 4, and the level
-// panel's PLAY button enters it. LEVEL 4 ("Level20") has no scene yet, so the run plays a copy of the shipped
-// map beside a fixture scene of that name (a scene name resolves in the map's own folder first).
+// panel's PLAY button enters it. LEVEL 4 ("Level20") is a small fixture scene beside a copy of the shipped map (a
+// scene name resolves in the map's own folder first), so changes to the real level never move this test.
 
 #include "engine/headless/HeadlessOptions.h"
 #include "engine/headless/HeadlessRunner.h"

@@ -9,10 +9,12 @@
 #include "shell/UserInterface.h"
 #include "support/GameTestEngine.h"
 #include "support/HubFlowSupport.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace leapling {
 namespace {
@@ -332,12 +334,22 @@ TEST(HubFlowTest, ASpeedrunWalkGoesFromTheSkinSelectionAlongTheCatalogue) {
     EXPECT_TRUE(Shown(hub.speedrunText));
 }
 
-// The catalogue names levels that are not built yet: a speedrun reaching one, or a map point naming one, ends
-// on the map instead of stopping the game.
-TEST(HubFlowTest, ALevelNotBuiltYetEndsTheWayOnTheMap) {
-    auto engine = MakeGameEngine();
-    // A bare LEVEL 18 of its own folder: the catalogue's next one, LEVEL 19, has no scene in the game yet.
-    StartScene(*engine, "unbuilt/Level31");
+// An install missing a level's scene (a file lost or left out of a build): a speedrun reaching it, or a map
+// point naming it, ends on the map instead of stopping the game.
+TEST(HubFlowTest, ALevelMissingFromTheGameEndsTheWayOnTheMap) {
+    // The shipped content, but with only the map among the scenes.
+    const test::TempFolder assets("missing-level");
+    for (const auto& entry : std::filesystem::directory_iterator(LEAPLING_SOURCE_ASSETS)) {
+        if (entry.path().filename() != "scenes") {
+            std::filesystem::create_directory_symlink(entry.path(), assets / entry.path().filename().string());
+        }
+    }
+    std::filesystem::create_directory(assets / "scenes");
+    const std::filesystem::path scenes = std::filesystem::path(LEAPLING_SOURCE_ASSETS) / "scenes";
+    std::filesystem::create_symlink(scenes / "Map.tmj", assets / "scenes" / "Map.tmj");
+    auto engine = MakeGameEngine({}, [&assets](EngineSetup& setup) { setup.assetsRoot = assets.Path(); });
+    // A bare LEVEL 18 of its own folder: the catalogue's next one, LEVEL 19, is the missing scene.
+    StartScene(*engine, "missing/Level31");
     UserInterface& hub = Hub();
     hub.speedrun = true;
     hub.LoadNextScene();
@@ -345,7 +357,7 @@ TEST(HubFlowTest, ALevelNotBuiltYetEndsTheWayOnTheMap) {
     EXPECT_FALSE(hub.speedrun);
     const auto logs = test::EventsOfType(*engine, "log");
     EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const GameEvent& event) {
-        return event.name == "scene 'Level4' is not built yet: going to the map";
+        return event.name == "scene 'Level4' is missing from the game's content: going to the map";
     }));
 }
 
