@@ -18,7 +18,7 @@ def level4():
     level.solid(2, 21, 0, 3)      # start floor, the shaft's floor at its end
     level.solid(16, 18, 6, 17)    # the shaft's hanging wall, three tiles above the floor
     level.solid(21, 34, 0, 13)    # the wall to climb, ten tiles high
-    level.solid(34, 41, 0, 9)     # the orb's pit, spiked, four tiles down
+    level.solid(34, 41, 0, 11)    # the orb's pit, spiked, two tiles down
     level.solid(41, 47, 0, 13)
     level.solid(47, 53, 0, 8)     # a step down to the pool
     level.solid(53, 62, 0, 1)     # the pool's bottom
@@ -39,7 +39,7 @@ def level4():
     level.coins([20.5], 8.5)
     level.coins([20.5], 11)
     level.coins([25, 27, 29], 13.5)
-    level.spikes(range(34, 41), 9)
+    level.spikes(range(34, 41), 11)
     level.add("JumpOrb", "elements/JumpOrb", 37.5, 15.5)
     level.coins([36], 16.5)
     level.coins([39.5], 17.5)
