@@ -20,7 +20,7 @@ def level11():
     level.solid(12, 26, 0, 1)     # the platform's pit, spiked
     level.solid(26, 32, 0, 3)
     level.solid(32, 35, 0, 1)     # the shaft's floor, spiked
-    level.solid(30, 32, 6, 15)    # the hanging wall closing the shaft, three tiles above the floor
+    level.solid(29, 31, 6, 15)    # the hanging wall closing the shaft, three tiles above the floor
     level.solid(35, 56, 0, 15)    # the wall climbed by wall jumps and the high floor
     level.solid(56, 58, 0, top)   # a wall up to the top: only the pad gets past it
     level.solid(58, 70, 0, 3)     # the last room
