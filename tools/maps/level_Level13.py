@@ -45,6 +45,8 @@ def level13():
         level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, 17.5)
     level.spikes(range(52, 58), 15)
     level.coins([55], 18.5)
+    # From the bridge's end down to the pool the camera sinks to show where the drop lands.
+    level.view("Drop", 60, 76, 9, top, 70, 14)
     level.coins([70.5, 73.5], 9.5)
     level.add("Jumper", "elements/Jumper", 80.5, 11.5)
     level.coins([82.5], 17.5)
