@@ -10,6 +10,7 @@ Run from the repository root: python3 tools/maps/level_Level8.py
 """
 from backdrop import parallax
 from flow_course import prop
+from level_Level10 import spiked_bridge
 from levels import TILESET, Level
 
 
@@ -53,9 +54,7 @@ def level8():
     level.coins([54.5, 57.5], 1.5)
     level.teleports("A", (67.69, 3), (71.5, 10))
     level.coins([65], 3.5)
-    level.spikes(range(76, 82), 6)
-    for x in range(76, 82):
-        level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, 9.5)
+    spiked_bridge(level, 76, 82, 10, 6)
     level.coins([78, 80, 84], 10.5)
     level.add("TurretWalker", "enemies/TurretWalker", 89, 11.5)
     level.coins([88], 13)
