@@ -58,7 +58,7 @@ def level8():
     level.coins([78, 80, 84], 10.5)
     level.add("TurretWalker", "enemies/TurretWalker", 89, 11.5)
     level.coins([88], 13)
-    level.finish(94.5, 10, 90, 88, 98)
+    level.finish(94.5, 10, 88, 86, 98)
     level.plants([(3, 3), (10, 3), (23, 3), (26, 3), (34, 3), (50, 3), (61, 3), (71, 10), (84, 10), (96, 10),
                   (97, 10)])
     parallax(level)
