@@ -10,6 +10,14 @@ from backdrop import parallax
 from levels import TILESET, Level
 
 
+def spiked_bridge(level, x0, x1, floor, pit):
+    """Cracking blocks from column x0 to x1 - 1 flush with a floor whose top is `floor`, spikes under them on the
+    pit's floor, whose top is `pit`."""
+    level.spikes(range(x0, x1), pit)
+    for x in range(x0, x1):
+        level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, floor - 0.5)
+
+
 def level10():
     level = Level(92, 22)
     top = level.top
@@ -27,15 +35,9 @@ def level10():
     level.solid(78, 90, 0, 5)
     level.solid(90, 92, 0, top)
 
-    def spiked_bridge(x0, x1, floor, pit):
-        """Cracking blocks from column x0 to x1 - 1 flush with a floor whose top is `floor`, spikes under them."""
-        level.spikes(range(x0, x1), pit)
-        for x in range(x0, x1):
-            level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, floor - 0.5)
-
     level.start(4, 3)
     level.coins([6, 7, 8], 3.5)
-    spiked_bridge(10, 16, 3, 1)
+    spiked_bridge(level, 10, 16, 3, 1)
     level.coins([11, 12, 13, 14, 15], 3.5)
     level.add("Jumper", "elements/Jumper", 20.5, 3.5)
     level.coins([20.5], 6.5)
@@ -45,7 +47,7 @@ def level10():
     level.add("JumpOrb", "elements/JumpOrb", 35.5, 10.5)
     level.coins([34], 11.5)
     level.coins([37], 12.5)
-    spiked_bridge(46, 52, 8, 6)
+    spiked_bridge(level, 46, 52, 8, 6)
     level.coins([47, 48.5, 50], 8.5)
     level.add("Walker", "enemies/Walker", 67.6, 5.5)
     level.coins([69], 7.7)        # on the bounce off the stomped walker
