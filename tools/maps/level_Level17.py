@@ -22,11 +22,11 @@ def level17():
     level.solid(26, 30, 0, 5)     # the shaft's floor
     level.solid(26, 27, 13, top)  # a hanging wall closing the shaft on the left
     level.solid(30, 38, 0, 18)    # the wall climbed by wall jumps, thirteen tiles high
-    level.solid(38, 50, 0, 13)    # the orbs' pit, spiked
+    level.solid(38, 50, 0, 14)    # the orbs' pit, spiked
     level.solid(50, 56, 0, 18)
-    level.solid(56, 64, 0, 14)    # spikes under the bridge
+    level.solid(56, 64, 0, 15)    # spikes under the bridge
     level.solid(64, 68, 0, 18)
-    level.solid(68, 78, 0, 14)    # the platform's pit, spiked
+    level.solid(68, 78, 0, 15)    # the platform's pit, spiked
     level.solid(78, 86, 0, 18)    # the chaser's floor
     level.solid(86, 88, 0, top)   # a wall up to the top of the level: only the pad gets past it
     level.solid(88, 101, 0, 23)   # the high ledge
@@ -41,18 +41,18 @@ def level17():
     level.coins([24.5], 11)
     level.coins([29.65], 10)
     level.coins([29.65], 15)
-    level.spikes(range(38, 50), 13)
+    level.spikes(range(38, 50), 14)
     level.add("JumpOrb", "elements/JumpOrb", 41.5, 21)
     level.add("JumpOrb", "elements/JumpOrb", 46, 22.5)
-    level.view("Orbs", 36, 51, 13, top, 44, 21)
+    level.view("Orbs", 36, 51, 14, top, 44, 20)
     follow_again(level, 51, 118)
     level.coins([43.8], 23.5)
     level.coins([48.2], 24.5)
     for x in (56, 57, 58, 61, 62, 63):
         level.add("CrackingBlock", "elements/CrackingBlock", x + 0.5, 17.5)
-    level.spikes(range(56, 64), 14)
+    level.spikes(range(56, 64), 15)
     level.coins([59.5], 20)
-    level.spikes(range(68, 78), 14)
+    level.spikes(range(68, 78), 15)
     level.add("Platform", "elements/MovingPlatform", 70, 18 - 0.375,
               properties=[prop("MovingPlatform.speed", "float", 4)])
     level.coins([73], 19)
