@@ -201,6 +201,13 @@ void PlayerMovement::CrackBlocksUnderfoot() {
     }
 }
 
+void PlayerMovement::DieOnFallingOutOfTheLevel() {
+    // A body squeezed into the ground (a platform pressing it into a corner) drops through the level's colliders;
+    // without this the fall would never end. A dead body falls through the level on purpose: its collider is off.
+    if (respawning_ || immortal || !mainCollider_ || !mainCollider_->IsEnabled()) return;
+    if (GetTransform().Position().y < fallLimit) StartRoutine(Respawn());
+}
+
 Routine PlayerMovement::Respawn() {
     if (!immortal && !respawning_) Die();
     co_await WaitSeconds{respawnTime};

@@ -35,6 +35,7 @@ void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& type) {
         .Field("enemySmashJumpForce", &PlayerMovement::enemySmashJumpForce)
         .Field("bossSmashJumpForce", &PlayerMovement::bossSmashJumpForce)
         .Field("respawnTime", &PlayerMovement::respawnTime)
+        .Field("fallLimit", &PlayerMovement::fallLimit)
         .Field("horizontalForceDecreaseSpeed", &PlayerMovement::horizontalForceDecreaseSpeed)
         .Field("groundLayerMask", &PlayerMovement::groundLayerMask)
         .Field("groundDistance", &PlayerMovement::groundDistance)
@@ -118,6 +119,7 @@ void PlayerMovement::OnFrame() {
 
 void PlayerMovement::OnPhysicsStep() {
     UpdateCollisionDetection();
+    DieOnFallingOutOfTheLevel();
     if (!allowedToMove) {
         KeepStandingAnimationCurrent();
         return;

@@ -40,6 +40,9 @@ public:
     float enemySmashJumpForce = 0.0f;
     int bossSmashJumpForce = 0;
     float respawnTime = 0.0f;
+    // Height in world units under which a live player has fallen out of the level and dies. A Tiled level's
+    // bottom row sits at 0, so the default lies well under every level.
+    float fallLimit = -10.0f;
     // Per second: how fast customHorizontalForce fades towards 0.
     float horizontalForceDecreaseSpeed = 10.0f;
     // Layer names the ground and wall rays can hit; they must leave out the player's own layer.
@@ -89,6 +92,8 @@ public:
     // "JumpStart" again on every rising frame until the state machine has reached the jump's first state.
     static void UpdateAnimator(Animator& animator, bool walking, bool grounded, bool onWall, float verticalVelocity);
 
+    // Below fallLimit a live, mortal player dies as on spikes.
+    void DieOnFallingOutOfTheLevel();
     // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
     // level and the hub fades out to a retry; either way the dying state ends after respawnTime.
     Routine Respawn();

@@ -128,6 +128,19 @@ TEST(PlayerContactsTest, ADeathWhileImmortalOrAlreadyDyingOnlyWaitsOutTheDyingSt
     EXPECT_EQ(Hub().currentDeathCount, 1);
 }
 
+TEST(PlayerContactsTest, FallingOutOfTheLevelIsOneDeathAndTheDeadBodyFallsOnWithoutAnother) {
+    PlayerTestScene scene;
+    PlayerMovement& player = AddMortal(scene, PlayerSetup().At(0.0f, 0.0f).Gravity(1.0f));
+    player.fallLimit = -1.0f;
+    player.respawnTime = 0.1f;
+    scene.RunFrames(10);
+    EXPECT_EQ(Hub().currentDeathCount, 0) << "still above the limit";
+    scene.RunFrames(200);  // past the limit, then the death throw and a long fall beyond the dying state
+    EXPECT_LT(player.GetTransform().Position().y, player.fallLimit);
+    EXPECT_EQ(Hub().currentDeathCount, 1);
+    EXPECT_EQ(Count(scene, "sound", "Death"), 1);
+}
+
 struct EnemyCase {
     const char* name;
     bool underfoot;           // an enemy floor under the player
