@@ -15,6 +15,12 @@ from flow_course import LIFT, prop
 from levels import TILESET, Level
 
 
+def follow_again(level, name, x0, x1):
+    """A camera area from column x0 to x1 over the level's whole height where the camera follows the player again:
+    a parked camera stays parked until the player enters another area."""
+    level.add(name, "CameraArea", x0, -LIFT, x1 - x0, level.height, [prop("CameraArea.followPlayer", "bool", True)])
+
+
 PIT = 163          # the turret's pit: where it lies sets the jump between its bullets
 RISE = PIT + 4     # the upright pad's stretch, from the turret's pit on
 HALL = RISE + 36   # the ghost's hall and the goal
@@ -101,9 +107,7 @@ def level16():
     # From the pad to the far side of the gap the camera stands back to show the whole throw.
     level.view("Throw", 76, 88, 8, top, 83, 16)
     level.spikes(range(80, 87), 10)
-    # A parked camera stays parked until the player enters another area: past the landing it follows again.
-    level.add("OnwardArea", "CameraArea", 88, -LIFT, HALL + 30 - 88, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
+    follow_again(level, "OnwardArea", 88, HALL + 30)
     level.coins([83], 21)
 
     level.coins([100], 10.5)
