@@ -36,7 +36,7 @@ using Json = nlohmann::json;
 const std::vector<std::string> kLevels = {
     "Level1",  "Level21", "Level2",  "Level20", "Level27", "Level3",  "Level22", "Level26", "Level32",
     "Level29", "Level30", "Level23", "Level19", "Level34", "Level24", "Level6",  "Level5",  "Level31",
-    "Level16",
+    "Level16", "Level12",
 };
 
 const std::filesystem::path kSolutions = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "solutions";
