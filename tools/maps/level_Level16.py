@@ -5,8 +5,9 @@ A tour of the elements met so far, one stretch after another, each in the shape 
 walker in a dip stomped on the way, a platform ridden over a spiked pit, a shaft climbed by wall jumps onto a high
 plateau, a bridge of cracking blocks over spikes up there, a tilted pad throwing the player over a spiked gap,
 steps down into a pool with a wall in it, a fan onto a ledge and an orb over a spiked pit, a turret's pit jumped
-between its bullets, an upright pad onto a ledge whose bridge has a gap to jump, a hall under a dashing ghost,
-and a teleport pad past a wall too high to climb onto the goal's ledge. Nothing is new; the length is the test.
+between its bullets, an upright pad onto a ledge whose bridge has a gap to jump, a long spiked pit whose platform
+is waited for at its edge, a hall under a dashing ghost, and a teleport pad past a wall too high to climb onto the
+goal's ledge. Nothing is new; the length is the test.
 
 Run from the repository root: python3 tools/maps/level_Level16.py
 """
@@ -15,9 +16,16 @@ from flow_course import LIFT, prop
 from levels import TILESET, Level
 
 
+def follow_again(level, name, x0, x1):
+    """A camera area from column x0 to x1 over the level's whole height where the camera follows the player again:
+    a parked camera stays parked until the player enters another area."""
+    level.add(name, "CameraArea", x0, -LIFT, x1 - x0, level.height, [prop("CameraArea.followPlayer", "bool", True)])
+
+
 PIT = 163          # the turret's pit: where it lies sets the jump between its bullets
 RISE = PIT + 4     # the upright pad's stretch, from the turret's pit on
-HALL = RISE + 36   # the ghost's hall and the goal
+RIDE = RISE + 38   # the second platform's pit
+HALL = RIDE + 18   # the ghost's hall and the goal
 
 
 def level16():
@@ -59,9 +67,12 @@ def level16():
     level.solid(RISE + 12, RISE + 18, 0, 8)
     level.solid(RISE + 18, RISE + 27, 0, 6)
     level.solid(RISE + 27, RISE + 32, 0, 8)
+    # A long spiked pit, crossed on a platform waited for at its edge.
+    level.solid(RISE + 32, RIDE, 0, 3)
+    level.solid(RIDE, RIDE + 14, 0, 1)
     # The ghost's hall, its walls hanging two tiles above the floor, and a wall up to the top of the level: only
     # the pad gets past it onto the goal's ledge.
-    level.solid(RISE + 32, HALL + 26, 0, 3)
+    level.solid(RIDE + 14, HALL + 26, 0, 3)
     level.solid(HALL + 8, HALL + 9, 5, top)
     level.solid(HALL + 19, HALL + 20, 5, top)
     level.solid(HALL + 26, HALL + 28, 0, top)
@@ -101,9 +112,7 @@ def level16():
     # From the pad to the far side of the gap the camera stands back to show the whole throw.
     level.view("Throw", 76, 88, 8, top, 83, 16)
     level.spikes(range(80, 87), 10)
-    # A parked camera stays parked until the player enters another area: past the landing it follows again.
-    level.add("OnwardArea", "CameraArea", 88, -LIFT, HALL + 30 - 88, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
+    follow_again(level, "OnwardArea", 88, HALL + 30)
     level.coins([83], 21)
 
     level.coins([100], 10.5)
@@ -127,15 +136,19 @@ def level16():
     bridge(RISE + 18, RISE + 27, 8, gap=(RISE + 22, RISE + 24))
     level.coins([RISE + 22.5], 10)
 
+    level.spikes(range(RIDE, RIDE + 14), 1)
+    level.add("RidePlatform", "elements/MovingPlatform", RIDE + 11.5, 3 - 0.375,
+              properties=[prop("MovingPlatform.speed", "float", 3)])
+    level.coins([RIDE + 7], 4)
+
     level.add("Ghost", "enemies/Ghost", HALL + 14, 6)
     level.coins([HALL + 11, HALL + 17], 3.5)
-    level.coins([HALL + 23], 3.5)
     level.teleports("A", (HALL + 25.69, 3), (HALL + 29.5, 8))
     level.coins([HALL + 32, HALL + 33], 8.5)
-    level.finish(HALL + 36.5, 8, HALL + 30, HALL + 30, HALL + 40)
+    level.finish(HALL + 36.5, 8, HALL + 29.5, HALL + 30, HALL + 40)
     level.plants([(3, 3), (11, 3), (24, 3), (28, 3), (41, 3), (45, 3), (55, 13), (62, 13), (73, 13), (89, 13),
                   (94, 13), (98, 10), (104, 6), (123, 3), (128, 8), (144, 8), (148, 8), (152, 5), (157, 3),
-                  (PIT + 6, 3), (RISE + 2, 3), (RISE + 7, 3), (RISE + 14, 8), (RISE + 29, 8), (HALL + 2, 3),
+                  (PIT + 6, 3), (RISE + 2, 3), (RISE + 7, 3), (RISE + 14, 8), (RISE + 29, 8), (RISE + 34, 3), (RIDE + 16, 3), (HALL + 2, 3),
                   (HALL + 22, 3), (HALL + 31, 8), (HALL + 38, 8), (HALL + 39, 8)])
     parallax(level, "backgrounds/RuinsParallax")
     return level
