@@ -38,6 +38,7 @@ const std::vector<std::string> kLevels = {
     "Level29", "Level30", "Level23", "Level19", "Level34", "Level24", "Level6",  "Level5",  "Level31",
     "Level33",
     "Level35",
+    "Level28",
 };
 
 const std::filesystem::path kSolutions = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "solutions";
