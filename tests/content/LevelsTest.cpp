@@ -37,7 +37,7 @@ const std::vector<std::string> kLevels = {
     "Level1",  "Level21", "Level2",  "Level20", "Level27", "Level3",  "Level22", "Level26", "Level32",
     "Level29", "Level30", "Level23", "Level19", "Level34", "Level24", "Level6",  "Level5",  "Level31",
     "Level4",  "Level10", "Level8",  "Level7",  "Level18", "Level14", "Level16", "Level12", "Level13",
-    "Level9",  "Level11", "Level33", "Level35", "Level15", "Level25", "Level17",
+    "Level9",  "Level11", "Level33", "Level35", "Level28", "Level15", "Level25", "Level17",
 };
 
 const std::filesystem::path kSolutions = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "solutions";

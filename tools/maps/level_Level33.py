@@ -3,8 +3,9 @@
 
 A wall climbed by wall jumps rises out of a spiked shaft, so the climb starts with a jump from the floor's edge
 onto the wall; on top, a wide spiked pit is crossed on two orbs in a row, the second taken on the way down from
-the first; below the far ledge a chaser waits on the floor, and its bounce carries the runner over a spiked gap
-to the goal. Wall jumps (LEVEL 3), orbs (LEVEL 5) and chasers (LEVEL 13) were each met alone.
+the first; below the far ledge a chaser waits on the floor, its bounce leads to a jump over a spiked gap, and a
+spring pad throws the runner into an orb over it, whose lift reaches the goal's ledge seven tiles up. Wall jumps
+(LEVEL 3), pads (LEVEL 4), orbs (LEVEL 5) and chasers (LEVEL 13) were each met alone.
 Run from the repository root: python3 tools/maps/level_Level33.py
 """
 from backdrop import parallax
@@ -12,7 +13,7 @@ from levels import TILESET, Level
 
 
 def level33():
-    level = Level(84, 24)
+    level = Level(94, 24)
     top = level.top
     level.solid(0, 2, 0, top)
     level.solid(2, 16, 0, 3)      # start floor
@@ -22,11 +23,12 @@ def level33():
     level.solid(43, 52, 0, 11)    # the far ledge
     level.solid(52, 64, 0, 5)     # the chaser's floor
     level.solid(64, 67, 0, 2)     # a spiked gap
-    level.solid(67, 82, 0, 5)     # the goal's floor
-    level.solid(82, 84, 0, top)
+    level.solid(67, 76, 0, 5)
+    level.solid(76, 92, 0, 12)    # the goal's ledge, seven tiles up: the pad and the orb over it reach it
+    level.solid(92, 94, 0, top)
 
     level.start(4, 3)
-    level.coins([7, 10], 3.5)
+    level.coins([8], 3.5)
     level.spikes([16, 17, 18], 1)
     level.coins([18.6], 6.5)
     level.coins([18.6], 9.5)
@@ -41,8 +43,11 @@ def level33():
     level.coins([59], 7.5)        # on the bounce off the chaser
     level.spikes([64, 65, 66], 2)
     level.coins([65.5], 8.5)
-    level.finish(76.5, 5, 72, 68, 82)
-    level.plants([(3, 3), (13, 3), (20, 11), (28, 11), (45, 11), (50, 11), (54, 5), (69, 5), (80, 5), (81, 5)])
+    level.add("Jumper", "elements/Jumper", 74.5, 5.5)
+    level.coins([75.6], 9.5)
+    level.add("JumpOrb", "elements/JumpOrb", 75.6, 12)
+    level.finish(87.5, 12, 83, 79, 92)
+    level.plants([(3, 3), (13, 3), (20, 11), (28, 11), (45, 11), (50, 11), (54, 5), (69, 5), (78, 12), (90, 12), (91, 12)])
     parallax(level)
     return level
 
