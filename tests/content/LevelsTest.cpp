@@ -9,6 +9,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "map/LEVELS_INFO.h"
+#include "map/SceneNames.h"
 #include "support/CourseRun.h"
 #include "support/GameTestEngine.h"
 #include "support/HubFlowSupport.h"
@@ -32,13 +33,14 @@ namespace {
 
 using Json = nlohmann::json;
 
-// The levels built so far, in display order.
-const std::vector<std::string> kLevels = {
-    "Level1",  "Level21", "Level2",  "Level20", "Level27", "Level3",  "Level22", "Level26", "Level32",
-    "Level29", "Level30", "Level23", "Level19", "Level34", "Level24", "Level6",  "Level5",  "Level31",
-    "Level4",  "Level10", "Level8",  "Level7",  "Level18", "Level14", "Level16", "Level12", "Level13",
-    "Level9",  "Level11", "Level33", "Level35", "Level28", "Level15", "Level25", "Level17",
-};
+// Every level of the catalogue, in display order (the boss stage has its own course test).
+std::vector<std::string> Levels() {
+    std::vector<std::string> levels;
+    for (const LevelInfo& row : LEVELS_INFO::levelList()) {
+        if (row.gameplayLevel && row.name != SceneNames::BossStage) levels.push_back(row.name);
+    }
+    return levels;
+}
 
 const std::filesystem::path kSolutions = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "solutions";
 const std::filesystem::path kScenes = std::filesystem::path(LEAPLING_SOURCE_ASSETS) / "scenes";
@@ -75,7 +77,7 @@ std::vector<std::string> Layout(const std::string& sceneOrPath) {
 }
 
 TEST(LevelsTest, EveryLevelHoldsItsRowsCoinsOneGoalOnePlayerAndACameraThatFollowsIt) {
-    for (const std::string& name : kLevels) {
+    for (const std::string& name : Levels()) {
         SCOPED_TRACE(name);
         const LevelInfo* row = LEVELS_INFO::Get(name);
         ASSERT_NE(row, nullptr);
@@ -98,7 +100,7 @@ TEST(LevelsTest, EveryLevelHoldsItsRowsCoinsOneGoalOnePlayerAndACameraThatFollow
 TEST(LevelsTest, EveryLevelExportedByTiledLoadsTheSame) {
     if (std::system("command -v tiled >/dev/null 2>&1") != 0) GTEST_SKIP() << "Tiled is not installed";
     const test::TempFolder work("levels-tiled");
-    for (const std::string& name : kLevels) {
+    for (const std::string& name : Levels()) {
         SCOPED_TRACE(name);
         const std::filesystem::path source = kScenes / (name + ".tmj");
         const std::filesystem::path exported = work / (name + ".tmj");
@@ -111,7 +113,7 @@ TEST(LevelsTest, EveryLevelExportedByTiledLoadsTheSame) {
 
 TEST(LevelsTest, EverySolutionFinishesItsLevelFromAFreshSaveWithAllCoinsInsideTheTimeTarget) {
     std::printf("%-10s %-10s %8s %8s %6s\n", "scene", "title", "time", "target", "coins");
-    for (const std::string& name : kLevels) {
+    for (const std::string& name : Levels()) {
         SCOPED_TRACE(name);
         const LevelInfo* row = LEVELS_INFO::Get(name);
         ASSERT_NE(row, nullptr);
