@@ -10,7 +10,6 @@ alone before (LEVEL 3, LEVEL 5, LEVEL 6).
 Run from the repository root: python3 tools/maps/level_Level12.py
 """
 from backdrop import parallax
-from level_Level16 import follow_again
 from levels import TILESET, Level
 
 
@@ -39,7 +38,7 @@ def level12():
     level.spikes(range(31, 45), 11)
     # Over the pit the camera stands back to show both orbs and the far side, then follows again.
     level.view("Orbs", 28, 46, 11, top, 38, 15)
-    follow_again(level, "OnwardArea", 46, 70)
+    level.follow("OnwardArea", 46, 70)
     level.add("JumpOrb", "elements/JumpOrb", 34.5, 16)
     level.add("JumpOrb", "elements/JumpOrb", 40, 16.5)
     level.coins([37], 18.3)

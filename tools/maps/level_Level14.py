@@ -8,7 +8,7 @@ LEVEL 9, where a miss was cheap, and the lifting ones together over safe floors 
 Run from the repository root: python3 tools/maps/level_Level14.py
 """
 from backdrop import parallax
-from flow_course import LIFT, prop
+from flow_course import LIFT
 from levels import TILESET, Level
 
 
@@ -32,8 +32,7 @@ def level14():
     level.add("JumperTilted", "elements/JumperTilted", 9.5, 3.5)
     # From the pad to the far side of the pit the camera stands back to show the whole throw, then follows again.
     level.view("Pit", 8, 20, -LIFT, top, 15, 7)
-    level.add("FollowOnArea", "CameraArea", 20, -LIFT, level.width - 20, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
+    level.follow("FollowOnArea", 20, level.width)
     level.spikes(range(12, 19), 1)
     level.coins([15], 11)
     level.spikes(range(26, 33), 1)

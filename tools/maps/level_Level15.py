@@ -8,15 +8,8 @@ walkers in LEVEL 12, blocks in LEVEL 9.
 Run from the repository root: python3 tools/maps/level_Level15.py
 """
 from backdrop import parallax
-from flow_course import LIFT, prop
+from flow_course import prop
 from levels import TILESET, Level
-
-
-def follow_again(level, x0, x1):
-    """A camera area from column x0 to x1, the level's whole height, where the camera follows the player again: the
-    area entered last governs the camera, so past a parking area the view would stay parked without it."""
-    level.add(f"FollowFrom{x0}", "CameraArea", x0, -LIFT, x1 - x0, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
 
 
 def level15():
@@ -52,7 +45,7 @@ def level15():
     level.objects[tilted - 1]["rotation"] = 30
     # From the tilted pad to the landing the camera stands back to show the whole throw.
     level.view("Gap", 47, 58, 15, top, 54, 20)
-    follow_again(level, 58, 88)
+    level.follow("FollowFrom58", 58, 88)
     level.spikes(range(50, 57), 13)
     level.coins([51.9, 54.6], 24.4)
     for x in range(64, 70):

@@ -12,14 +12,8 @@ goal's ledge. Nothing is new; the length is the test.
 Run from the repository root: python3 tools/maps/level_Level16.py
 """
 from backdrop import parallax
-from flow_course import LIFT, prop
+from flow_course import prop
 from levels import TILESET, Level
-
-
-def follow_again(level, name, x0, x1):
-    """A camera area from column x0 to x1 over the level's whole height where the camera follows the player again:
-    a parked camera stays parked until the player enters another area."""
-    level.add(name, "CameraArea", x0, -LIFT, x1 - x0, level.height, [prop("CameraArea.followPlayer", "bool", True)])
 
 
 PIT = 163          # the turret's pit: where it lies sets the jump between its bullets
@@ -112,7 +106,7 @@ def level16():
     # From the pad to the far side of the gap the camera stands back to show the whole throw.
     level.view("Throw", 76, 88, 8, top, 83, 16)
     level.spikes(range(80, 87), 10)
-    follow_again(level, "OnwardArea", 88, HALL + 30)
+    level.follow("OnwardArea", 88, HALL + 30)
     level.coins([83], 21)
 
     level.coins([100], 10.5)

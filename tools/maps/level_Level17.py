@@ -9,7 +9,6 @@ Run from the repository root: python3 tools/maps/level_Level17.py
 """
 from backdrop import parallax
 from flow_course import prop
-from level_Level15 import follow_again
 from levels import TILESET, Level
 
 
@@ -45,7 +44,7 @@ def level17():
     level.add("JumpOrb", "elements/JumpOrb", 41.5, 21)
     level.add("JumpOrb", "elements/JumpOrb", 46, 22.5)
     level.view("Orbs", 36, 51, 14, top, 44, 20)
-    follow_again(level, 51, 118)
+    level.follow("FollowFrom51", 51, 118)
     level.coins([43.8], 23.5)
     level.coins([48.2], 24.5)
     for x in (56, 57, 58, 61, 62, 63):

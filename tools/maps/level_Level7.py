@@ -70,8 +70,7 @@ def level7():
     # From the tilted pad to the far side of the gap the camera stands back to show the whole throw.
     level.view("Gap", 54, 66, 6, top, 61.5, 13.5)
     # A parked camera stays parked until another area is entered: past the gap it follows the player again.
-    level.add("FollowOnArea", "CameraArea", 66, -4, level.width - 66, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
+    level.follow("FollowOnArea", 66, level.width)
     level.spikes(range(58, 65), 6)
     level.coins([59, 63], 18.6)
 

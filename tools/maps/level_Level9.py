@@ -8,7 +8,6 @@ the goal.
 Run from the repository root: python3 tools/maps/level_Level9.py
 """
 from backdrop import parallax
-from flow_course import LIFT, prop
 from levels import TILESET, Level
 
 
@@ -44,8 +43,7 @@ def level9():
     level.spikes(range(62, 69), 5)
     level.view("Gap", 58, 71, 3, level.top, 65, 11)
     # The area entered last keeps the camera, so past the gap an area of its own takes up the following again.
-    level.add("RunArea", "CameraArea", 71, -LIFT, 136 - 71, level.height,
-              [prop("CameraArea.followPlayer", "bool", True)])
+    level.follow("RunArea", 71, 136)
     level.coins([63, 66], 15.5)
     level.coins([76, 77, 78, 79], 8.5)
     level.spikes([82], 8)

@@ -11,7 +11,7 @@ python3 tools/maps/levels.py [SCENE ...]
 import sys
 
 from backdrop import parallax
-from flow_course import Course, prop
+from flow_course import LIFT, Course, prop
 
 TILESET = "../sprites/tiles/grassland.tsj"
 PLANTS = (20, 21, 22, 23)  # grassland tiles that do not collide: tufts, flowers, a stone
@@ -52,6 +52,11 @@ class Level(Course):
         point = self.add(f"{name}View", "", view_x, view_y)
         self.add(f"{name}Area", "CameraArea", x0, y0, x1 - x0, y1 - y0,
                  [prop("CameraArea.cameraPosition", "object", point)])
+
+    def follow(self, name, x0, x1):
+        """A camera area from column x0 to x1, the level's whole height, where the camera follows the player again:
+        the area entered last keeps the camera, so past a parked view it would stay parked."""
+        self.add(name, "CameraArea", x0, -LIFT, x1 - x0, self.height, [prop("CameraArea.followPlayer", "bool", True)])
 
     def plants(self, spots):
         """A plant or stone standing on the floor at each (x, floor top)."""
