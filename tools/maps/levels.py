@@ -171,6 +171,7 @@ def level20():
     level.add("JumperTilted", "elements/JumperTilted", 19.5, 8.5)
     # From the tilted pad to the far side of the gap the camera stands back to show the whole throw.
     level.view("Gap", 18, 30, 3, level.top, 25, 11)
+    level.follow("FollowOnArea", 30, 43)
     level.coins([25], 16)
     level.add("Jumper", pad, 26.5, 3.5)
     level.spikes([34, 35], 8)
