@@ -29,9 +29,25 @@ constexpr float kWallReach = 0.05f;
 }  // namespace
 
 void PlayerMovement::UpdateCollisionDetection() {
-    groundObjects_ = GetGroundObjects();
-    hitLeftWall_ = HitLeftWall();
-    hitRightWall_ = HitRightWall();
+    // The rays are cast again only when something they depend on moved: the physics world (a step, a collider
+    // coming or going, a teleport), the collider's box, the pivot or the probe settings. Tags are read every time.
+    ProbeKey key;
+    if (mainCollider_) {
+        key.bounds = mainCollider_->Bounds();
+        key.pivot = GetTransform().Position().XY();
+    }
+    key.revision = GetEngine().GetPhysics().Revision();
+    key.hasCollider = static_cast<bool>(mainCollider_);
+    key.groundRaycasts = groundRaycasts;
+    key.groundDistance = groundDistance;
+    key.groundMask = groundMask_;
+    key.wallMask = wallMask_;
+    if (probedAt_ != key) {
+        groundObjects_ = GetGroundObjects();
+        hitLeftWall_ = HitLeftWall();
+        hitRightWall_ = HitRightWall();
+        probedAt_ = key;
+    }
     isGrounded_ = IsGrounded();
 }
 
