@@ -516,28 +516,33 @@ void Renderer::DrawLights() {
     if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
         Release(map);
         map = device_.CreateTarget(mapSize);
+        if (&map == &lightMap_) lightMapHolds_ = {};
     }
     if (lightTexture_ == kNoTexture) {
         lightTexture_ = device_.CreateTexture({kLightTextureSize, kLightTextureSize}, LightFalloff(), true);
     }
-    device_.SetTarget(map);
-    target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
-    ClearTarget(sum);
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
+    lightMapWanted_.sum = sum;
+    lightMapWanted_.lights.clear();
     for (const Spot& spot : spots) {
         ++engine_.GetStats().Drawn().lights;
-        Quad({lightTexture_,
-              {},
-              spot.center * toMap,
-              {spot.size * toMap, spot.size * toMap},
-              0.0f,
-              false,
-              false,
-              Scaled(spot.light->color, spot.light->intensity),
-              BlendMode::Add});
+        lightMapWanted_.lights.push_back({spot.center * toMap,
+                                          {spot.size * toMap, spot.size * toMap},
+                                          Scaled(spot.light->color, spot.light->intensity)});
     }
-    device_.SetTarget(sceneTarget_);
-    target_ = screen_;
+    // The map keeps its pixels between frames: one made of the same lights at the same places is drawn already.
+    const bool drawn = &map == &lightMap_ && lightMapWanted_ == lightMapHolds_;
+    if (!drawn) {
+        device_.SetTarget(map);
+        target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
+        ClearTarget(sum);
+        for (const MapLight& light : lightMapWanted_.lights) {
+            Quad({lightTexture_, {}, light.center, light.size, 0.0f, false, false, light.color, BlendMode::Add});
+        }
+        if (&map == &lightMap_) std::swap(lightMapHolds_, lightMapWanted_);
+        device_.SetTarget(sceneTarget_);
+        target_ = screen_;
+    }
     Quad({map, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 

@@ -113,6 +113,19 @@ private:
         std::vector<Spot> spots;
         bool tinted = false;  // the global light tints each draw instead of a light map
     };
+    // A point light as the light map holds it: where, how wide and how bright, in the map's pixels.
+    struct MapLight {
+        Vector2 center;
+        Vector2 size;
+        Color color;
+        bool operator==(const MapLight&) const = default;
+    };
+    // Everything the light map's pixels are made of; the same again needs no drawing.
+    struct MapContent {
+        Color sum;
+        std::vector<MapLight> lights;
+        bool operator==(const MapContent&) const = default;
+    };
     void PlanLights(World& world, const Camera& camera);
     void DrawLights();
     Color Tinted(const Color& color) const;
@@ -136,6 +149,9 @@ private:
     Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
+    // What lightMap_ holds, kept between frames: a still view with still lights reuses it as it is.
+    MapContent lightMapHolds_;
+    MapContent lightMapWanted_;
     LightPlan lights_;
     // Multiplies the colour of every draw of the scene while the light plan tints it.
     Color tint_;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace leapling::test {
 namespace {
 
@@ -206,6 +208,57 @@ TEST_F(TileAndLightTest, LightsOutOfViewAndPlainGlobalLightGiveTheSamePicture) {
     EXPECT_EQ(counting.targets.size(), targets);
     Draw();
     EXPECT_EQ(Pixel(8, 16), kWhite);
+}
+
+// The light map keeps its pixels between frames: still lights in a still view are not drawn into it again, and
+// any change of a light draws it afresh, with the picture a renderer drawing its first frame gives.
+TEST_F(TileAndLightTest, AStillLightMapIsReusedAndRedrawnWhenALightChanges) {
+    auto& camera = *Camera().GetComponent<leapling::Camera>();
+    camera.backgroundColor = {1, 1, 1, 1};
+    Light(true, {1, 1, 1, 1}, 0.3f);
+    Light2D& red = Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.0f, 0.0f});
+    CountingDevice counting;
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    const int firstFrame = counting.quads;
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads - firstFrame, firstFrame - 1) << "only the multiply: the light's own draw is not repeated";
+
+    Draw();
+    const std::vector<uint32_t> still = pixels;
+    Draw();
+    EXPECT_EQ(pixels, still);
+
+    auto freshPicture = [&] {
+        Renderer fresh(*engine, *device);
+        fresh.Draw(engine->GetWorld());
+        return device->ReadPixels();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the light moves",
+         [&] {
+             red.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
+         }},
+        {"the light brightens", [&] { red.intensity = 0.5f; }},
+        {"the global light dims", [&] { engine->GetWorld().FindObjectOfType<Light2D>()->intensity = 0.1f; }},
+        {"the camera moves",
+         [&] {
+             camera.GetTransform().SetPosition({0.25f, 0.0f, 0.0f});
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int before = counting.quads;
+        countingRenderer.Draw(engine->GetWorld());
+        EXPECT_EQ(counting.quads - before, firstFrame) << "the map is drawn again";
+        Draw();
+        EXPECT_NE(pixels, still);
+        EXPECT_EQ(pixels, freshPicture());
+    }
 }
 
 TEST_F(TileAndLightTest, SpritesOutsideTheViewAreNotDrawn) {
