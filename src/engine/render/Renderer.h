@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -128,6 +129,11 @@ private:
     };
     void PlanLights(World& world, const Camera& camera);
     void DrawLights();
+    // On a GPU: multiplies the map in only over the box around the lights and the global light's plain colour
+    // elsewhere; false when that box is most of the view.
+    bool MultiplyAroundSpots(PixelSize mapSize, float toMap);
+    // Multiplies a rectangle of the scene by one colour of light.
+    void MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size);
     Color Tinted(const Color& color) const;
     void DrawInterface(World& world);
     void DrawWidgets(const Transform& transform);
@@ -157,6 +163,7 @@ private:
     Color tint_;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
+    std::optional<Color> plainLightMapHolds_;
     std::map<ChunkKey, TileChunk> chunks_;
     // The scene drawn smaller than the screen by the quality preset, or none.
     TextureId sceneTarget_ = kNoTexture;

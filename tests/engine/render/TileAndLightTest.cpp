@@ -35,6 +35,7 @@ public:
     void DrawQuad(const QuadDraw& quad) override {
         ++quads;
         colors.push_back(quad.color);
+        draws.push_back(quad);
     }
     void FillRect(Vector2, Vector2, const Color&) override {}
     void DrawText(const TextDraw&) override {}
@@ -49,6 +50,7 @@ public:
     int quads = 0;
     int destroyed = 0;
     std::vector<Color> colors;
+    std::vector<QuadDraw> draws;
     std::vector<PixelSize> targets;
     std::vector<PixelSize> pixelTargets;
     std::vector<PixelSize> sizes;
@@ -326,6 +328,47 @@ TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForN
     ASSERT_EQ(counting.pixelTargets.size(), 2u);
     EXPECT_EQ(counting.pixelTargets[1], (PixelSize{4, 4}));
     EXPECT_EQ(counting.quads, 68);
+}
+
+// On a GPU a small light multiplies the map in only over its own square; the global light's colour covers the rest
+// of the screen, each pixel once.
+TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights) {
+    Camera();
+    Light(true, {1, 1, 1, 1}, 0.3f);
+    Light2D& spot = Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.5f, 0.0f});
+    spot.radius = 0.25f;  // 20 screen pixels across at 40 pixels a unit, 10 on the map
+    CountingDevice counting;
+    counting.gpu = true;
+    counting.output = {320, 160};
+    Renderer countingRenderer(*engine, counting);
+    engine->GetGraphics().SetQualityLevel(2);  // a light map of half the screen's size
+    countingRenderer.Draw(engine->GetWorld());
+    float area = 0.0f;
+    int mapDraws = 0;
+    for (const QuadDraw& quad : counting.draws) {
+        if (quad.blend != BlendMode::Multiply) continue;
+        area += quad.size.x * quad.size.y;
+        if (counting.sizes.at(static_cast<size_t>(quad.texture)) == (PixelSize{160, 80})) {
+            ++mapDraws;
+            EXPECT_GT(quad.source.w, 0) << "a part of the map";
+            EXPECT_LE(quad.source.w, 11);
+            EXPECT_LE(quad.source.h, 11);
+            EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
+        } else {
+            EXPECT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{1, 1})) << "the plain colour";
+        }
+    }
+    EXPECT_EQ(mapDraws, 1);
+    EXPECT_FLOAT_EQ(area, 320.0f * 160.0f) << "the whole screen, each pixel once";
+
+    // A light whose square fills most of the view is multiplied in with the whole map.
+    spot.radius = 40.0f;
+    counting.draws.clear();
+    countingRenderer.Draw(engine->GetWorld());
+    ASSERT_FALSE(counting.draws.empty());
+    EXPECT_EQ(counting.draws.back().blend, BlendMode::Multiply);
+    EXPECT_EQ(counting.draws.back().source.w, 0) << "all of the map";
+    EXPECT_EQ(counting.draws.back().size, (Vector2{320.0f, 160.0f}));
 }
 
 TEST_F(TileAndLightTest, OnAGpuAPlainlyLitViewTintsItsDrawsInsteadOfMultiplyingAMap) {
