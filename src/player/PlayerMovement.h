@@ -158,6 +158,9 @@ private:
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
+    // The rays themselves, from a collider box and pivot already read.
+    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds);
+    bool CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds);
 
     // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.
     void StompGroundObjects();

@@ -43,9 +43,11 @@ void PlayerMovement::UpdateCollisionDetection() {
     key.groundMask = groundMask_;
     key.wallMask = wallMask_;
     if (probedAt_ != key) {
-        groundObjects_ = GetGroundObjects();
-        hitLeftWall_ = HitLeftWall();
-        hitRightWall_ = HitRightWall();
+        // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
+        const bool seeing = static_cast<bool>(mainCollider_);
+        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds) : std::vector<Ref<SceneObject>>{};
+        hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
+        hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
         probedAt_ = key;
     }
     isGrounded_ = IsGrounded();
@@ -61,7 +63,10 @@ std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
     // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
     if (groundRaycasts < 2 || !mainCollider_) return {};
-    const Bounds2D bounds = mainCollider_->Bounds();
+    return CastGroundRays(mainCollider_->Bounds());
+}
+
+std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds) {
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
     const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
@@ -95,10 +100,14 @@ bool PlayerMovement::HitRightWall() { return HitWall(1.0f); }
 
 bool PlayerMovement::HitWall(float direction) {
     if (!mainCollider_) return false;
+    const Vector2 pivot = GetTransform().Position().XY();
+    return CastWallRay(direction, pivot, mainCollider_->Bounds());
+}
+
+bool PlayerMovement::CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds) {
     // From the pivot, not the collider's centre, so only a wall at the pivot's height counts.
-    const Vector2 origin = GetTransform().Position().XY();
-    const float length = 0.5f * mainCollider_->Bounds().size.x + kWallReach;
-    return GetEngine().GetPhysics().Raycast(origin, {direction, 0.0f}, length, wallMask_).has_value();
+    const float length = 0.5f * bounds.size.x + kWallReach;
+    return GetEngine().GetPhysics().Raycast(pivot, {direction, 0.0f}, length, wallMask_).has_value();
 }
 
 }  // namespace leapling
