@@ -531,24 +531,11 @@ void Renderer::DrawLights() {
                                           {spot.size * toMap, spot.size * toMap},
                                           Scaled(spot.light->color, spot.light->intensity)});
     }
-    // On a GPU only the box around the point lights is read from the map (see MultiplyAround), so only that box,
-    // and a pixel around it that filtering may reach, is cleared.
-    const std::optional<PixelRect> box = device_.DrawsOnGpu() ? LitBox(mapSize) : std::nullopt;
     // The map keeps its pixels between frames: one made of the same lights at the same places is drawn already.
     if (lightMapWanted_ != lightMapHolds_) {
-        if (box) FillPlainLightMap(sum);
         device_.SetTarget(lightMap_);
         target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
-        if (box) {
-            const int left = std::max(0, box->x - 1);
-            const int top = std::max(0, box->y - 1);
-            const Vector2 from{static_cast<float>(left), static_cast<float>(top)};
-            const Vector2 to{static_cast<float>(std::min(mapSize.w, box->x + box->w + 1)),
-                             static_cast<float>(std::min(mapSize.h, box->y + box->h + 1))};
-            Quad({plainLightMap_, {}, (from + to) * 0.5f, to - from, 0.0f, false, false, Color{}, BlendMode::Copy});
-        } else {
-            ClearTarget(sum);
-        }
+        ClearTarget(sum);
         for (const MapLight& light : lightMapWanted_.lights) {
             Quad({lightTexture_, {}, light.center, light.size, 0.0f, false, false, light.color, BlendMode::Add});
         }
@@ -556,66 +543,57 @@ void Renderer::DrawLights() {
         device_.SetTarget(sceneTarget_);
         target_ = screen_;
     }
-    if (box) {
-        MultiplyAround(*box, toMap);
-    } else {
-        Quad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
-    }
+    if (device_.DrawsOnGpu() && MultiplyAroundSpots(mapSize, toMap)) return;
+    Quad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 
-std::optional<PixelRect> Renderer::LitBox(PixelSize mapSize) const {
+bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
+    // Outside every point light's square the map is the global light's sum, so on a GPU only the box around the
+    // squares is multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the
+    // map, the same product up to the rounding of the last bit. A box filling most of the view gains nothing.
     float left = static_cast<float>(mapSize.w);
     float top = static_cast<float>(mapSize.h);
     float right = 0.0f;
     float bottom = 0.0f;
-    for (const MapLight& light : lightMapWanted_.lights) {
+    for (const MapLight& light : lightMapHolds_.lights) {
         left = std::min(left, light.center.x - light.size.x * 0.5f);
         top = std::min(top, light.center.y - light.size.y * 0.5f);
         right = std::max(right, light.center.x + light.size.x * 0.5f);
         bottom = std::max(bottom, light.center.y + light.size.y * 0.5f);
     }
-    const int x = std::max(0, static_cast<int>(std::floor(left)));
-    const int y = std::max(0, static_cast<int>(std::floor(top)));
-    const PixelRect box{x, y, std::min(mapSize.w, static_cast<int>(std::ceil(right))) - x,
-                        std::min(mapSize.h, static_cast<int>(std::ceil(bottom))) - y};
-    // A box filling most of the view gains nothing.
-    if (box.w <= 0 || box.h <= 0 || box.w * box.h * 10 > mapSize.w * mapSize.h * 7) return std::nullopt;
-    return box;
-}
-
-void Renderer::MultiplyAround(const PixelRect& box, float toMap) {
-    // Outside every point light's square the map is the global light's sum, so only the box around the squares is
-    // multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the map, the same
-    // product up to the rounding of the last bit.
-    const Vector2 topLeft = Vector2{static_cast<float>(box.x), static_cast<float>(box.y)} / toMap;
-    const Vector2 size = Vector2{static_cast<float>(box.w), static_cast<float>(box.h)} / toMap;
+    const PixelRect box{std::max(0, static_cast<int>(std::floor(left))), std::max(0, static_cast<int>(std::floor(top))),
+                        0, 0};
+    const int boxRight = std::min(mapSize.w, static_cast<int>(std::ceil(right)));
+    const int boxBottom = std::min(mapSize.h, static_cast<int>(std::ceil(bottom)));
+    const PixelRect lit{box.x, box.y, boxRight - box.x, boxBottom - box.y};
+    if (lit.w <= 0 || lit.h <= 0 || lit.w * lit.h * 10 > mapSize.w * mapSize.h * 7) return false;
+    const Vector2 topLeft = Vector2{static_cast<float>(lit.x), static_cast<float>(lit.y)} / toMap;
+    const Vector2 size = Vector2{static_cast<float>(lit.w), static_cast<float>(lit.h)} / toMap;
     const Vector2 bottomRight = topLeft + size;
-    Quad({lightMap_, box, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    Quad({lightMap_, lit, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
     const Color& sum = lightMapHolds_.sum;
     MultiplyPlain(sum, {0.0f, 0.0f}, {screen_.x, topLeft.y});
     MultiplyPlain(sum, {0.0f, bottomRight.y}, {screen_.x, screen_.y - bottomRight.y});
     MultiplyPlain(sum, {0.0f, topLeft.y}, {topLeft.x, size.y});
     MultiplyPlain(sum, {bottomRight.x, topLeft.y}, {screen_.x - bottomRight.x, size.y});
+    return true;
 }
 
-void Renderer::FillPlainLightMap(const Color& light) {
+void Renderer::MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
     // A one-pixel light map of that colour, filled again only when the colour changes.
     if (plainLightMap_ == kNoTexture) {
         plainLightMap_ = device_.CreateTarget({1, 1});
         plainLightMapHolds_.reset();
     }
-    if (plainLightMapHolds_ == light) return;
-    device_.SetTarget(plainLightMap_);
-    target_ = {1.0f, 1.0f};
-    ClearTarget(light);
-    plainLightMapHolds_ = light;
-    device_.SetTarget(sceneTarget_);
-    target_ = screen_;
-}
-
-void Renderer::MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size) {
-    if (size.x <= 0.0f || size.y <= 0.0f) return;
-    FillPlainLightMap(light);
+    if (plainLightMapHolds_ != light) {
+        device_.SetTarget(plainLightMap_);
+        target_ = {1.0f, 1.0f};
+        ClearTarget(light);
+        plainLightMapHolds_ = light;
+        device_.SetTarget(sceneTarget_);
+        target_ = screen_;
+    }
     Quad({plainLightMap_, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 

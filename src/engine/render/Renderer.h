@@ -129,12 +129,9 @@ private:
     };
     void PlanLights(World& world, const Camera& camera);
     void DrawLights();
-    // The box of the light map's pixels the point lights cover, none when it is most of the map.
-    std::optional<PixelRect> LitBox(PixelSize mapSize) const;
-    // Multiplies the map in over that box only, and the global light's plain colour around it.
-    void MultiplyAround(const PixelRect& box, float toMap);
-    // Makes the one-pixel light map hold that colour.
-    void FillPlainLightMap(const Color& light);
+    // On a GPU: multiplies the map in only over the box around the lights and the global light's plain colour
+    // elsewhere; false when that box is most of the view.
+    bool MultiplyAroundSpots(PixelSize mapSize, float toMap);
     // Multiplies a rectangle of the scene by one colour of light.
     void MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size);
     Color Tinted(const Color& color) const;

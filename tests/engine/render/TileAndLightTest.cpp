@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 
 namespace leapling::test {
@@ -361,12 +360,6 @@ TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights
     }
     EXPECT_EQ(mapDraws, 1);
     EXPECT_FLOAT_EQ(area, 320.0f * 160.0f) << "the whole screen, each pixel once";
-    // Only that part of the map, and a pixel around it, is filled with the global light before the light is added.
-    const auto copy = std::find_if(counting.draws.begin(), counting.draws.end(),
-                                   [](const QuadDraw& quad) { return quad.blend == BlendMode::Copy; });
-    ASSERT_NE(copy, counting.draws.end());
-    EXPECT_LE(copy->size.x, 13.0f);
-    EXPECT_LE(copy->size.y, 13.0f);
 
     // A light whose square fills most of the view is multiplied in with the whole map.
     spot.radius = 40.0f;
