@@ -25,7 +25,7 @@ using bench::Clock;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kAimRealTime = 3000.0;
-constexpr int kSimulatedRounds = 20;
+constexpr int kSimulatedRounds = 100;
 constexpr int kDrawnRounds = 2;
 constexpr int kShowcaseFrames = 600;
 

@@ -5,8 +5,11 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/physics/Bounds2D.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +27,9 @@ class SpriteRenderer;
 // The player character's controller. Running has no acceleration: every frame the horizontal input times the
 // running speed overwrites the body's horizontal velocity, and every physics step adds the fading sideways push
 // and the velocity of a moving platform underfoot on top. What lies under the feet and beside the body is known
-// only from ray casts, refreshed several times a frame. Jump requests are flags set by the frame update from the
-// button and taken by the physics step; short routines clear stale requests and run the cooldowns.
+// only from ray casts, refreshed several times a frame (cast again only when the world or the player moved). Jump
+// requests are flags set by the frame update from the button and taken by the physics step; short routines clear stale
+// requests and run the cooldowns.
 class PlayerMovement : public Component {
 public:
     // The controller that started last.
@@ -107,6 +111,19 @@ private:
     std::vector<Ref<Animator>> animators_;
     Ref<Collider2D> mainCollider_;
 
+    // What the last ray casts of UpdateCollisionDetection depended on.
+    struct ProbeKey {
+        uint64_t revision = 0;
+        bool hasCollider = false;
+        Bounds2D bounds;
+        Vector2 pivot;
+        int groundRaycasts = 0;
+        float groundDistance = 0.0f;
+        int groundMask = 0;
+        int wallMask = 0;
+        bool operator==(const ProbeKey&) const = default;
+    };
+    std::optional<ProbeKey> probedAt_;
     std::vector<Ref<SceneObject>> groundObjects_;
     bool hitLeftWall_ = false;
     bool hitRightWall_ = false;
@@ -146,6 +163,9 @@ private:
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
+    // The rays themselves, from a collider box and pivot already read.
+    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds);
+    bool CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds);
 
     // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.
     void StompGroundObjects();

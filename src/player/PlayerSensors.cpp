@@ -29,9 +29,27 @@ constexpr float kWallReach = 0.05f;
 }  // namespace
 
 void PlayerMovement::UpdateCollisionDetection() {
-    groundObjects_ = GetGroundObjects();
-    hitLeftWall_ = HitLeftWall();
-    hitRightWall_ = HitRightWall();
+    // The rays are cast again only when something they depend on moved: the physics world (a step, a collider
+    // coming or going, a teleport), the collider's box, the pivot or the probe settings. Tags are read every time.
+    ProbeKey key;
+    if (mainCollider_) {
+        key.bounds = mainCollider_->Bounds();
+        key.pivot = GetTransform().Position().XY();
+    }
+    key.revision = GetEngine().GetPhysics().Revision();
+    key.hasCollider = static_cast<bool>(mainCollider_);
+    key.groundRaycasts = groundRaycasts;
+    key.groundDistance = groundDistance;
+    key.groundMask = groundMask_;
+    key.wallMask = wallMask_;
+    if (probedAt_ != key) {
+        // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
+        const bool seeing = static_cast<bool>(mainCollider_);
+        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds) : std::vector<Ref<SceneObject>>{};
+        hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
+        hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
+        probedAt_ = key;
+    }
     isGrounded_ = IsGrounded();
 }
 
@@ -45,7 +63,10 @@ std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
     // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
     if (groundRaycasts < 2 || !mainCollider_) return {};
-    const Bounds2D bounds = mainCollider_->Bounds();
+    return CastGroundRays(mainCollider_->Bounds());
+}
+
+std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds) {
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
     const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
@@ -79,10 +100,14 @@ bool PlayerMovement::HitRightWall() { return HitWall(1.0f); }
 
 bool PlayerMovement::HitWall(float direction) {
     if (!mainCollider_) return false;
+    const Vector2 pivot = GetTransform().Position().XY();
+    return CastWallRay(direction, pivot, mainCollider_->Bounds());
+}
+
+bool PlayerMovement::CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds) {
     // From the pivot, not the collider's centre, so only a wall at the pivot's height counts.
-    const Vector2 origin = GetTransform().Position().XY();
-    const float length = 0.5f * mainCollider_->Bounds().size.x + kWallReach;
-    return GetEngine().GetPhysics().Raycast(origin, {direction, 0.0f}, length, wallMask_).has_value();
+    const float length = 0.5f * bounds.size.x + kWallReach;
+    return GetEngine().GetPhysics().Raycast(pivot, {direction, 0.0f}, length, wallMask_).has_value();
 }
 
 }  // namespace leapling

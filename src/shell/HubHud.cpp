@@ -58,6 +58,14 @@ std::string UserInterface::FormatValueToTime(float value) {
     return minutesPart + seconds + ":" + TwoDigits(Sixtieths(rest));
 }
 
+void UserInterface::ShowClock() {
+    if (clockValue_ != currentTime) {
+        clockValue_ = currentTime;
+        clockText_ = FormatValueToTime(currentTime);
+    }
+    if (timeText && timeText->text != clockText_) timeText->text = clockText_;
+}
+
 void UserInterface::AddCoin() {
     if (speedrun) return;
     ++currentCoinCount;

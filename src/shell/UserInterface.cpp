@@ -255,7 +255,7 @@ void UserInterface::SceneSetup() {
 void UserInterface::OnFrame() {
     Engine& engine = GetEngine();
     if (countingTime) currentTime += engine.GetTime().DeltaTime();
-    SetText(timeText, FormatValueToTime(currentTime));
+    ShowClock();
     RecordGhostSample();
     FollowReplay();
 

@@ -208,6 +208,8 @@ private:
     void ShowCoinCount();
     // "x12": deaths in this visit.
     void ShowDeathCount();
+    // The level's clock in `timeText`, formatted again only when `currentTime` changed.
+    void ShowClock();
     bool GamepadConnected();
     // Escape and the gamepad's start button open and close the pause menu, its east button only closes it.
     void ReadPauseKeys();
@@ -245,6 +247,9 @@ private:
     bool replayMatched_ = false;
 
     RoutineHandle autoAdjustRoutine_;
+    // The clock's last formatted value and its text.
+    std::optional<float> clockValue_;
+    std::string clockText_;
 };
 
 }  // namespace leapling

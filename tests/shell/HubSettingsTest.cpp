@@ -163,6 +163,28 @@ TEST(HubSettingsTest, StartUpAppliesTheStoredSettingsAgain) {
     EXPECT_FALSE(hub.autoGraphicsToggle->isOn);
 }
 
+// The window's --quality and --fps measure one setting for the whole run, whatever the stored settings and the
+// automatic adjustment would choose.
+TEST(HubSettingsTest, AFixedQualityAndFrameRateOutlastTheStoredSettingsAndTheAdjustment) {
+    auto prefs = std::make_unique<PreferenceStore>();
+    prefs->SetInt("PlayedBefore", 1);
+    prefs->SetInt("ChangedLightResolution", 1);
+    prefs->SetInt("LightResolution", 1);
+    prefs->SetInt("ChangedTargetFramerate", 1);
+    prefs->SetInt("TargetFramerate", 60);
+    auto engine = MakeGameEngine({.prefs = std::move(prefs)});
+    GraphicsSettings& graphics = engine->GetGraphics();
+    graphics.FixQualityLevel(3);
+    graphics.FixFrameRate(144);
+    graphics.SetRefreshRate(60);
+    StartScene(*engine, "shell/Level1");
+    RunFramesOf(*engine, 1.0 / 20.0, 30.0);  // slow frames: the adjustment would lower the quality
+    EXPECT_EQ(Hub().lightResolutionSlider->value, 0.0f) << "the adjustment ran";
+    EXPECT_EQ(graphics.QualityLevel(), 3);
+    EXPECT_FALSE(graphics.VSync());
+    EXPECT_EQ(graphics.TargetFrameRate(), 144);
+}
+
 TEST(HubSettingsTest, TheGhostToggleIsStoredAndRestoredAtStartUp) {
     auto engine = StartedBefore();
     UserInterface& hub = Hub();

@@ -85,34 +85,35 @@ void Animator::Enter(size_t layer, int state) {
     if (clip >= 0) Apply(controller_->clips[static_cast<size_t>(clip)], 0.0f);
 }
 
-void Animator::SetBool(const std::string& parameter, bool value) {
+void Animator::SetBool(std::string_view parameter, bool value) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Bool) {
         parameters_[static_cast<size_t>(index)] = value;
     }
 }
 
-bool Animator::GetBool(const std::string& parameter) const {
+bool Animator::GetBool(std::string_view parameter) const {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     return index >= 0 && parameters_[static_cast<size_t>(index)];
 }
 
-void Animator::SetTrigger(const std::string& parameter) {
+void Animator::SetTrigger(std::string_view parameter) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Trigger) {
         parameters_[static_cast<size_t>(index)] = true;
     }
 }
 
-void Animator::ResetTrigger(const std::string& parameter) {
+void Animator::ResetTrigger(std::string_view parameter) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Trigger) {
         parameters_[static_cast<size_t>(index)] = false;
     }
 }
 
-std::string Animator::CurrentStateName(int layer) const {
-    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+const std::string& Animator::CurrentStateName(int layer) const {
+    static const std::string none;
+    if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return none;
     const LayerState& current = layers_[static_cast<size_t>(layer)];
     return controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(current.state)].name;
 }

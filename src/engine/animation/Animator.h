@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace leapling {
@@ -31,13 +32,13 @@ public:
     const AnimatorController* Controller() const { return controller_.get(); }
 
     // Unknown parameter names are ignored, as for every by-name look-up in the game.
-    void SetBool(const std::string& parameter, bool value);
-    bool GetBool(const std::string& parameter) const;
-    void SetTrigger(const std::string& parameter);
-    void ResetTrigger(const std::string& parameter);
+    void SetBool(std::string_view parameter, bool value);
+    bool GetBool(std::string_view parameter) const;
+    void SetTrigger(std::string_view parameter);
+    void ResetTrigger(std::string_view parameter);
 
     // The state a layer is in; empty without a controller.
-    std::string CurrentStateName(int layer = 0) const;
+    const std::string& CurrentStateName(int layer = 0) const;
     // How many lengths of its clip the layer's state has played (1.0 = once through).
     float NormalizedTime(int layer = 0) const;
 

@@ -3,6 +3,7 @@
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 #include <stdexcept>
 
@@ -18,7 +19,9 @@ void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= ProjectSettings::kLayerCount) {
         throw std::out_of_range("layer " + std::to_string(layer) + " is outside 0-31");
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    GetEngine().GetPhysics().NoteLayerChange();
 }
 
 void SceneObject::SetActive(bool active) {

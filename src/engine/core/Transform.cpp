@@ -35,12 +35,14 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& position) {
     const bool stepped = BeginMove();
     localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+    Touch();
     if (stepped) stepMove_.to = Position();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
     const bool stepped = BeginMove();
     localPosition_ = position;
+    Touch();
     if (stepped) stepMove_.to = Position();
 }
 
@@ -78,6 +80,7 @@ Quaternion Transform::Rotation() const {
 void Transform::SetRotation(const Quaternion& rotation) {
     localRotation_ =
         parent_ != nullptr ? (parent_->Rotation().Inverse() * rotation).Normalized() : rotation.Normalized();
+    Touch();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -91,14 +94,24 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     const Vector3 scale = LossyScale();
     if (parent_ != nullptr) parent_->DetachChild(*this);
     parent_ = parent;
+    Touch();
     if (parent_ != nullptr) parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(position);
         SetRotation(rotation);
         const Vector3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vector3{1, 1, 1};
         localScale_ = Vector3::Scale(scale, SafeInverseScale(parentScale));
+        Touch();
     }
     owner_.OnParentChanged();
+}
+
+void Transform::Touch() { stamp_ = owner_.GetWorld().NextTransformStamp(); }
+
+uint64_t Transform::ChainStamp() const {
+    uint64_t latest = 0;
+    for (const Transform* t = this; t != nullptr; t = t->parent_) latest = std::max(latest, t->stamp_);
+    return latest;
 }
 
 Transform& Transform::Root() {

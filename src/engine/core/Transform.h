@@ -25,11 +25,20 @@ public:
     const Vector3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& rotation) { localRotation_ = rotation.Normalized(); }
+    void SetLocalRotation(const Quaternion& rotation) {
+        localRotation_ = rotation.Normalized();
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+        Touch();
+    }
     const Vector3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& scale) { localScale_ = scale; }
+    void SetLocalScale(const Vector3& scale) {
+        localScale_ = scale;
+        Touch();
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);
@@ -62,12 +71,18 @@ public:
     // bodies are, so it moves smoothly at any display rate. Anything else is drawn where it is.
     Vector3 SteppedPosition(float fraction) const;
 
+    // The latest change mark of this transform and its parents: it moves on whenever the object's place, turn,
+    // scale or parent, or those of a parent, change, so world values worked out at one mark hold while it stays.
+    uint64_t ChainStamp() const;
+
 private:
     friend class World;
     void DetachChild(Transform& child);
     // Notes a position change: inside a physics step the place before the step is kept once per step; any other
     // change forgets it.
     bool BeginMove();
+    // Marks a change of the local values or the parent.
+    void Touch();
 
     // A move made by components in a physics step.
     struct StepMove {
@@ -83,6 +98,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     StepMove stepMove_;
+    uint64_t stamp_ = 0;
 };
 
 }  // namespace leapling

@@ -51,6 +51,8 @@ public:
     // such passes there have been.
     bool InPhysicsStep() const { return inPhysicsStep_; }
     int64_t PhysicsStepCount() const { return physicsStepCount_; }
+    // A new mark for a transform that changed, later than every mark handed out before (see Transform::ChainStamp).
+    uint64_t NextTransformStamp() { return ++transformStamps_; }
     void RunFrameUpdate();
     void RunLateFrameUpdate();
     void EndOfFrame();
@@ -90,6 +92,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     bool needsSweep_ = false;
     bool inPhysicsStep_ = false;
+    uint64_t transformStamps_ = 0;
     int64_t physicsStepCount_ = 0;
 };
 

@@ -43,11 +43,12 @@ void HttpWorker::Work() {
 }
 
 void HttpWorker::DeliverReplies() {
+    // Called every frame: most frames have nothing to deliver and make no list (a deque allocates when made).
+    std::unique_lock lock(mutex_);
+    if (done_.empty()) return;
     std::deque<Job> ready;
-    {
-        std::lock_guard lock(mutex_);
-        ready.swap(done_);
-    }
+    ready.swap(done_);
+    lock.unlock();
     for (Job& job : ready) {
         if (!job.owner.expired()) job.callback(job.reply);
     }

@@ -16,6 +16,7 @@ struct Bounds2D {
         const Vector2 high = Max();
         return point.x >= low.x && point.x <= high.x && point.y >= low.y && point.y <= high.y;
     }
+    bool operator==(const Bounds2D&) const = default;
     static Bounds2D FromMinMax(Vector2 low, Vector2 high) { return {(low + high) * 0.5f, high - low}; }
 };
 

@@ -8,6 +8,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -80,6 +81,14 @@ private:
     Affine2D toBody_;                   // its object's local space in the body's space, as built
     Affine2D fromBody_;                 // and back
     std::vector<float> builtValues_;
+    // What the step's checks last found, and on what: the transform's chain stamp when its own static body last
+    // followed it, and when toBody was last measured against the body's place (x, y, sine, cosine) then. While they
+    // hold, the checks would find the same again.
+    static constexpr uint64_t kUnmeasured = ~uint64_t{0};
+    uint64_t followedStamp_ = kUnmeasured;
+    uint64_t measuredStamp_ = kUnmeasured;
+    std::array<float, 4> measuredFrame_{};
+    Affine2D measuredToBody_;
     int builtLayer_ = 0;
     uint64_t serial_ = 0;  // orders contact pairs the same way on every run
 };

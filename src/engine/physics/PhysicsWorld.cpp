@@ -204,6 +204,7 @@ void PhysicsWorld::Add(Rigidbody2D& body) {
 
 void PhysicsWorld::Remove(Rigidbody2D& body) {
     ++busy_;
+    ++revision_;
     for (Collider2D* collider : colliders_) {
         if (collider->rigidbody_ != &body) continue;
         Teardown(*collider);
@@ -277,6 +278,7 @@ BodyPose PhysicsWorld::UsablePose(Transform& transform) {
 }
 
 void PhysicsWorld::CreateBody(Rigidbody2D& body) {
+    ++revision_;
     body.pose_ = UsablePose(body.GetTransform());
     b2BodyDef def;
     def.position.Set(body.pose_.position.x, body.pose_.position.y);
@@ -290,6 +292,7 @@ void PhysicsWorld::CreateBody(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::ApplySettings(Rigidbody2D& body) {
+    ++revision_;
     const Rigidbody2D::Settings wanted = body.CurrentSettings();
     const std::array<ValueProblem, 4> problems = body.SettingProblems();
     auto checked = [&](size_t index, float value, float fallback) {
@@ -356,6 +359,7 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
+    ++revision_;
     b2Body* body = owner != nullptr ? owner->body_ : nullptr;
     if (body == nullptr) {
         collider.ownPose_ = UsablePose(collider.GetTransform());
@@ -366,6 +370,7 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
     }
     collider.body_ = body;
     collider.rigidbody_ = owner;
+    collider.followedStamp_ = collider.measuredStamp_ = Collider2D::kUnmeasured;
     collider.toBody_ = ColliderToBody(collider, *body);
     collider.fromBody_ = collider.toBody_.Inverse();
     collider.builtValues_.clear();
@@ -391,6 +396,7 @@ void PhysicsWorld::Build(Collider2D& collider, Rigidbody2D* owner) {
 void PhysicsWorld::Teardown(Collider2D& collider) {
     b2Body* body = collider.body_;
     if (body == nullptr) return;
+    ++revision_;
     for (int proxy : collider.queryProxies_) {
         if (proxy >= 0) queryTree_->DestroyProxy(proxy);
     }
@@ -419,8 +425,21 @@ Affine2D PhysicsWorld::ColliderToBody(const Collider2D& collider, const b2Body& 
     return {place({1.0f, 0.0f, 0.0f}) - origin, place({0.0f, 1.0f, 0.0f}) - origin, origin};
 }
 
+Affine2D PhysicsWorld::MeasuredToBody(Collider2D& collider) const {
+    const b2Transform& frame = collider.body_->GetTransform();
+    const std::array<float, 4> place{frame.p.x, frame.p.y, frame.q.s, frame.q.c};
+    const uint64_t stamp = collider.GetTransform().ChainStamp();
+    if (stamp != collider.measuredStamp_ || place != collider.measuredFrame_) {
+        collider.measuredToBody_ = ColliderToBody(collider, *collider.body_);
+        collider.measuredStamp_ = stamp;
+        collider.measuredFrame_ = place;
+    }
+    return collider.measuredToBody_;
+}
+
 void PhysicsWorld::SyncBodyToTransform(Rigidbody2D& body) {
     if (body.body_ != nullptr && FollowTransform(*body.body_, body.pose_, body.GetTransform(), engine_)) {
+        ++revision_;
         UpdateQueryProxies(*body.body_);
         body.frozenX_ = body.pose_.position.x;
         if (body.xLock_ != nullptr) LockX(body);  // held along the new line
@@ -450,6 +469,7 @@ void PhysicsWorld::Step() {
     SyncIn();
     world_->Step(static_cast<float>(Time::kFixedDeltaTime), kVelocityIterations, kPositionIterations);
     ++stepCount_;
+    ++revision_;
     SyncOut();
     --busy_;
     Dispatch();
@@ -471,13 +491,16 @@ void PhysicsWorld::SyncIn() {
     }
     for (Collider2D* collider : colliders_) {
         if (!collider->IsInWorld()) continue;
-        if (collider->rigidbody_ == nullptr &&
-            FollowTransform(*collider->body_, collider->ownPose_, collider->GetTransform(), engine_)) {
-            UpdateQueryProxies(*collider->body_);
+        Transform& transform = collider->GetTransform();
+        if (collider->rigidbody_ == nullptr && transform.ChainStamp() != collider->followedStamp_) {
+            if (FollowTransform(*collider->body_, collider->ownPose_, transform, engine_)) {
+                UpdateQueryProxies(*collider->body_);
+            }
+            collider->followedStamp_ = transform.ChainStamp();
         }
         scratchValues_.clear();
         collider->AppendShapeValues(scratchValues_);
-        const Affine2D toBody = ColliderToBody(*collider, *collider->body_);
+        const Affine2D toBody = MeasuredToBody(*collider);
         const bool reshaped =
             scratchValues_ != collider->builtValues_ || !toBody.NearlyEquals(collider->toBody_, kShapeTolerance);
         if (reshaped) {
@@ -724,9 +747,9 @@ void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int l
 
     // Box2D reports nothing for a ray that starts inside a shape, so the start point is tested on its own.
     for (b2Fixture* fixture : nearRay_) {
-        if (!fixture->TestPoint(start)) continue;
         Collider2D& collider = ColliderOf(*fixture);
-        if (!Accepts(collider, layerMask, hitTriggers)) continue;
+        // The filter first: the caster's own collider, holding the start, is usually left out by it.
+        if (!Accepts(collider, layerMask, hitTriggers) || !fixture->TestPoint(start)) continue;
         startsInside(collider);
         if (!all) break;
     }

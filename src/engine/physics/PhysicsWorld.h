@@ -79,6 +79,13 @@ public:
     int LayerMask(const Component& owner, const std::vector<std::string>& layerNames, const std::string& field) const;
     bool LayersCollide(int layerA, int layerB) const;
 
+    // Moves on whenever what a query may find changes: a step, a body or collider entering, leaving or being
+    // rebuilt, a body moved by game code, an object's layer. Equal revisions and equal rays give equal answers,
+    // except for a collider's `isTrigger` changed by code, which counts from the next step (as for contacts).
+    uint64_t Revision() const { return revision_; }
+    // An object changed its layer: queries filter by the live layer, so they may answer differently.
+    void NoteLayerChange() { ++revision_; }
+
 private:
     friend class Collider2D;
     friend class Rigidbody2D;
@@ -120,6 +127,8 @@ private:
     void ApplySettings(Rigidbody2D& body);
     void LockX(Rigidbody2D& body);
     Affine2D ColliderToBody(const Collider2D& collider, const b2Body& body) const;
+    // The same for the collider's body, measured again only when the transform chain or the body moved.
+    Affine2D MeasuredToBody(Collider2D& collider) const;
     void SyncIn();
     void SyncOut();
     void UpdateQueryProxies(b2Body& body);
@@ -159,6 +168,7 @@ private:
     std::vector<b2Fixture*> nearRay_;
     uint64_t nextSerial_ = 1;
     uint64_t stepCount_ = 0;
+    uint64_t revision_ = 0;
     int busy_ = 0;  // inside Refresh or Step: end callbacks of removed colliders wait for the dispatch
     bool needsRefresh_ = false;
     bool dispatching_ = false;

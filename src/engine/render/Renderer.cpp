@@ -509,36 +509,92 @@ void Renderer::DrawLights() {
     const Color& sum = lights_.sum;
     // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
     // gives the same picture, and a white one would change nothing at all.
-    if (spots.empty() && IsFullLight(sum)) return;
-    const PixelSize mapSize =
-        spots.empty() ? PixelSize{1, 1} : LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
-    TextureId& map = spots.empty() ? plainLightMap_ : lightMap_;
-    if (map == kNoTexture || device_.TextureSize(map) != mapSize) {
-        Release(map);
-        map = device_.CreateTarget(mapSize);
+    if (spots.empty()) {
+        if (!IsFullLight(sum)) MultiplyPlain(sum, {0.0f, 0.0f}, screen_);
+        return;
+    }
+    const PixelSize mapSize = LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+    if (lightMap_ == kNoTexture || device_.TextureSize(lightMap_) != mapSize) {
+        Release(lightMap_);
+        lightMap_ = device_.CreateTarget(mapSize);
+        lightMapHolds_ = {};
     }
     if (lightTexture_ == kNoTexture) {
         lightTexture_ = device_.CreateTexture({kLightTextureSize, kLightTextureSize}, LightFalloff(), true);
     }
-    device_.SetTarget(map);
-    target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
-    ClearTarget(sum);
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
+    lightMapWanted_.sum = sum;
+    lightMapWanted_.lights.clear();
     for (const Spot& spot : spots) {
         ++engine_.GetStats().Drawn().lights;
-        Quad({lightTexture_,
-              {},
-              spot.center * toMap,
-              {spot.size * toMap, spot.size * toMap},
-              0.0f,
-              false,
-              false,
-              Scaled(spot.light->color, spot.light->intensity),
-              BlendMode::Add});
+        lightMapWanted_.lights.push_back({spot.center * toMap,
+                                          {spot.size * toMap, spot.size * toMap},
+                                          Scaled(spot.light->color, spot.light->intensity)});
     }
-    device_.SetTarget(sceneTarget_);
-    target_ = screen_;
-    Quad({map, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    // The map keeps its pixels between frames: one made of the same lights at the same places is drawn already.
+    if (lightMapWanted_ != lightMapHolds_) {
+        device_.SetTarget(lightMap_);
+        target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
+        ClearTarget(sum);
+        for (const MapLight& light : lightMapWanted_.lights) {
+            Quad({lightTexture_, {}, light.center, light.size, 0.0f, false, false, light.color, BlendMode::Add});
+        }
+        std::swap(lightMapHolds_, lightMapWanted_);
+        device_.SetTarget(sceneTarget_);
+        target_ = screen_;
+    }
+    if (device_.DrawsOnGpu() && MultiplyAroundSpots(mapSize, toMap)) return;
+    Quad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+}
+
+bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
+    // Outside every point light's square the map is the global light's sum, so on a GPU only the box around the
+    // squares is multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the
+    // map, the same product up to the rounding of the last bit. A box filling most of the view gains nothing.
+    float left = static_cast<float>(mapSize.w);
+    float top = static_cast<float>(mapSize.h);
+    float right = 0.0f;
+    float bottom = 0.0f;
+    for (const MapLight& light : lightMapHolds_.lights) {
+        left = std::min(left, light.center.x - light.size.x * 0.5f);
+        top = std::min(top, light.center.y - light.size.y * 0.5f);
+        right = std::max(right, light.center.x + light.size.x * 0.5f);
+        bottom = std::max(bottom, light.center.y + light.size.y * 0.5f);
+    }
+    const PixelRect box{std::max(0, static_cast<int>(std::floor(left))), std::max(0, static_cast<int>(std::floor(top))),
+                        0, 0};
+    const int boxRight = std::min(mapSize.w, static_cast<int>(std::ceil(right)));
+    const int boxBottom = std::min(mapSize.h, static_cast<int>(std::ceil(bottom)));
+    const PixelRect lit{box.x, box.y, boxRight - box.x, boxBottom - box.y};
+    if (lit.w <= 0 || lit.h <= 0 || lit.w * lit.h * 10 > mapSize.w * mapSize.h * 7) return false;
+    const Vector2 topLeft = Vector2{static_cast<float>(lit.x), static_cast<float>(lit.y)} / toMap;
+    const Vector2 size = Vector2{static_cast<float>(lit.w), static_cast<float>(lit.h)} / toMap;
+    const Vector2 bottomRight = topLeft + size;
+    Quad({lightMap_, lit, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    const Color& sum = lightMapHolds_.sum;
+    MultiplyPlain(sum, {0.0f, 0.0f}, {screen_.x, topLeft.y});
+    MultiplyPlain(sum, {0.0f, bottomRight.y}, {screen_.x, screen_.y - bottomRight.y});
+    MultiplyPlain(sum, {0.0f, topLeft.y}, {topLeft.x, size.y});
+    MultiplyPlain(sum, {bottomRight.x, topLeft.y}, {screen_.x - bottomRight.x, size.y});
+    return true;
+}
+
+void Renderer::MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size) {
+    if (size.x <= 0.0f || size.y <= 0.0f) return;
+    // A one-pixel light map of that colour, filled again only when the colour changes.
+    if (plainLightMap_ == kNoTexture) {
+        plainLightMap_ = device_.CreateTarget({1, 1});
+        plainLightMapHolds_.reset();
+    }
+    if (plainLightMapHolds_ != light) {
+        device_.SetTarget(plainLightMap_);
+        target_ = {1.0f, 1.0f};
+        ClearTarget(light);
+        plainLightMapHolds_ = light;
+        device_.SetTarget(sceneTarget_);
+        target_ = screen_;
+    }
+    Quad({plainLightMap_, {}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }
 
 void Renderer::DrawInterface(World& world) {

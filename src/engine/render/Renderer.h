@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -113,8 +114,26 @@ private:
         std::vector<Spot> spots;
         bool tinted = false;  // the global light tints each draw instead of a light map
     };
+    // A point light as the light map holds it: where, how wide and how bright, in the map's pixels.
+    struct MapLight {
+        Vector2 center;
+        Vector2 size;
+        Color color;
+        bool operator==(const MapLight&) const = default;
+    };
+    // Everything the light map's pixels are made of; the same again needs no drawing.
+    struct MapContent {
+        Color sum;
+        std::vector<MapLight> lights;
+        bool operator==(const MapContent&) const = default;
+    };
     void PlanLights(World& world, const Camera& camera);
     void DrawLights();
+    // On a GPU: multiplies the map in only over the box around the lights and the global light's plain colour
+    // elsewhere; false when that box is most of the view.
+    bool MultiplyAroundSpots(PixelSize mapSize, float toMap);
+    // Multiplies a rectangle of the scene by one colour of light.
+    void MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size);
     Color Tinted(const Color& color) const;
     void DrawInterface(World& world);
     void DrawWidgets(const Transform& transform);
@@ -136,11 +155,15 @@ private:
     Vector2 target_;
     TextureId lightTexture_ = kNoTexture;
     TextureId lightMap_ = kNoTexture;
+    // What lightMap_ holds, kept between frames: a still view with still lights reuses it as it is.
+    MapContent lightMapHolds_;
+    MapContent lightMapWanted_;
     LightPlan lights_;
     // Multiplies the colour of every draw of the scene while the light plan tints it.
     Color tint_;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
+    std::optional<Color> plainLightMapHolds_;
     std::map<ChunkKey, TileChunk> chunks_;
     // The scene drawn smaller than the screen by the quality preset, or none.
     TextureId sceneTarget_ = kNoTexture;

@@ -90,11 +90,8 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (recorder) engine.GetInput().AddListener(&*recorder);
         relay.Attach(engine);
         if (game.registerTypes) game.registerTypes(engine.GetTypes());
-        if (options.frameRate) {
-            engine.GetGraphics().SetVSync(false);
-            engine.GetGraphics().SetTargetFrameRate(*options.frameRate);
-        }
-        if (options.quality) engine.GetGraphics().SetQualityLevel(*options.quality);
+        if (options.frameRate) engine.GetGraphics().FixFrameRate(*options.frameRate);
+        if (options.quality) engine.GetGraphics().FixQualityLevel(*options.quality);
         SdlWindowDisplay display(engine, window.get(), renderer.get());
 
         const std::string scene = options.scene.empty() ? engine.GetProject().startScene : options.scene;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace leapling::test {
 namespace {
 
@@ -33,6 +35,7 @@ public:
     void DrawQuad(const QuadDraw& quad) override {
         ++quads;
         colors.push_back(quad.color);
+        draws.push_back(quad);
     }
     void FillRect(Vector2, Vector2, const Color&) override {}
     void DrawText(const TextDraw&) override {}
@@ -47,6 +50,7 @@ public:
     int quads = 0;
     int destroyed = 0;
     std::vector<Color> colors;
+    std::vector<QuadDraw> draws;
     std::vector<PixelSize> targets;
     std::vector<PixelSize> pixelTargets;
     std::vector<PixelSize> sizes;
@@ -208,6 +212,57 @@ TEST_F(TileAndLightTest, LightsOutOfViewAndPlainGlobalLightGiveTheSamePicture) {
     EXPECT_EQ(Pixel(8, 16), kWhite);
 }
 
+// The light map keeps its pixels between frames: still lights in a still view are not drawn into it again, and
+// any change of a light draws it afresh, with the picture a renderer drawing its first frame gives.
+TEST_F(TileAndLightTest, AStillLightMapIsReusedAndRedrawnWhenALightChanges) {
+    auto& camera = *Camera().GetComponent<leapling::Camera>();
+    camera.backgroundColor = {1, 1, 1, 1};
+    Light(true, {1, 1, 1, 1}, 0.3f);
+    Light2D& red = Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.0f, 0.0f});
+    CountingDevice counting;
+    Renderer countingRenderer(*engine, counting);
+    countingRenderer.Draw(engine->GetWorld());
+    const int firstFrame = counting.quads;
+    countingRenderer.Draw(engine->GetWorld());
+    EXPECT_EQ(counting.quads - firstFrame, firstFrame - 1) << "only the multiply: the light's own draw is not repeated";
+
+    Draw();
+    const std::vector<uint32_t> still = pixels;
+    Draw();
+    EXPECT_EQ(pixels, still);
+
+    auto freshPicture = [&] {
+        Renderer fresh(*engine, *device);
+        fresh.Draw(engine->GetWorld());
+        return device->ReadPixels();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"the light moves",
+         [&] {
+             red.GetTransform().SetPosition({0.5f, 0.5f, 0.0f});
+         }},
+        {"the light brightens", [&] { red.intensity = 0.5f; }},
+        {"the global light dims", [&] { engine->GetWorld().FindObjectOfType<Light2D>()->intensity = 0.1f; }},
+        {"the camera moves",
+         [&] {
+             camera.GetTransform().SetPosition({0.25f, 0.0f, 0.0f});
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const int before = counting.quads;
+        countingRenderer.Draw(engine->GetWorld());
+        EXPECT_EQ(counting.quads - before, firstFrame) << "the map is drawn again";
+        Draw();
+        EXPECT_NE(pixels, still);
+        EXPECT_EQ(pixels, freshPicture());
+    }
+}
+
 TEST_F(TileAndLightTest, SpritesOutsideTheViewAreNotDrawn) {
     Camera();
     SpriteObject("In", "test/quad", {0.0f, 0.0f, 0.0f});
@@ -273,6 +328,47 @@ TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForN
     ASSERT_EQ(counting.pixelTargets.size(), 2u);
     EXPECT_EQ(counting.pixelTargets[1], (PixelSize{4, 4}));
     EXPECT_EQ(counting.quads, 68);
+}
+
+// On a GPU a small light multiplies the map in only over its own square; the global light's colour covers the rest
+// of the screen, each pixel once.
+TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights) {
+    Camera();
+    Light(true, {1, 1, 1, 1}, 0.3f);
+    Light2D& spot = Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.5f, 0.0f});
+    spot.radius = 0.25f;  // 20 screen pixels across at 40 pixels a unit, 10 on the map
+    CountingDevice counting;
+    counting.gpu = true;
+    counting.output = {320, 160};
+    Renderer countingRenderer(*engine, counting);
+    engine->GetGraphics().SetQualityLevel(2);  // a light map of half the screen's size
+    countingRenderer.Draw(engine->GetWorld());
+    float area = 0.0f;
+    int mapDraws = 0;
+    for (const QuadDraw& quad : counting.draws) {
+        if (quad.blend != BlendMode::Multiply) continue;
+        area += quad.size.x * quad.size.y;
+        if (counting.sizes.at(static_cast<size_t>(quad.texture)) == (PixelSize{160, 80})) {
+            ++mapDraws;
+            EXPECT_GT(quad.source.w, 0) << "a part of the map";
+            EXPECT_LE(quad.source.w, 11);
+            EXPECT_LE(quad.source.h, 11);
+            EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
+        } else {
+            EXPECT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{1, 1})) << "the plain colour";
+        }
+    }
+    EXPECT_EQ(mapDraws, 1);
+    EXPECT_FLOAT_EQ(area, 320.0f * 160.0f) << "the whole screen, each pixel once";
+
+    // A light whose square fills most of the view is multiplied in with the whole map.
+    spot.radius = 40.0f;
+    counting.draws.clear();
+    countingRenderer.Draw(engine->GetWorld());
+    ASSERT_FALSE(counting.draws.empty());
+    EXPECT_EQ(counting.draws.back().blend, BlendMode::Multiply);
+    EXPECT_EQ(counting.draws.back().source.w, 0) << "all of the map";
+    EXPECT_EQ(counting.draws.back().size, (Vector2{320.0f, 160.0f}));
 }
 
 TEST_F(TileAndLightTest, OnAGpuAPlainlyLitViewTintsItsDrawsInsteadOfMultiplyingAMap) {
