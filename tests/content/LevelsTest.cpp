@@ -9,7 +9,6 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "map/LEVELS_INFO.h"
-#include "map/SceneNames.h"
 #include "support/CourseRun.h"
 #include "support/GameTestEngine.h"
 #include "support/HubFlowSupport.h"
@@ -34,13 +33,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Every level of the catalogue, in display order (the boss stage has its own course test).
-std::vector<std::string> Levels() {
-    std::vector<std::string> levels;
-    for (const LevelInfo& row : LEVELS_INFO::levelList()) {
-        if (row.gameplayLevel && row.name != SceneNames::BossStage) levels.push_back(row.name);
-    }
-    return levels;
-}
+std::vector<std::string> Levels() { return test::CatalogueLevels(false); }
 
 const std::filesystem::path kSolutions = std::filesystem::path(LEAPLING_TEST_FIXTURES) / "solutions";
 const std::filesystem::path kScenes = std::filesystem::path(LEAPLING_SOURCE_ASSETS) / "scenes";

@@ -4,6 +4,7 @@
 
 #include "map/LEVELS_INFO.h"
 #include "support/CourseRun.h"
+#include "support/HubFlowSupport.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,13 +62,7 @@ std::vector<std::string> ScenesLoaded(const Json& report) {
     return scenes;
 }
 
-std::vector<std::string> Levels() {
-    std::vector<std::string> levels;
-    for (const LevelInfo& row : LEVELS_INFO::levelList()) {
-        if (row.gameplayLevel) levels.push_back(row.name);
-    }
-    return levels;
-}
+std::vector<std::string> Levels() { return test::CatalogueLevels(true); }
 
 TEST(StoryTest, TheWholeStoryFromTheTitleScreenEndsWithEveryLevelPassedOnThreeMedalsAndEveryCoin) {
     const test::TempFolder work("story");

@@ -9,6 +9,8 @@
 #include "engine/input/InputNames.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "map/LEVELS_INFO.h"
+#include "map/SceneNames.h"
 #include "shell/UserInterface.h"
 
 #include <cmath>
@@ -56,5 +58,13 @@ bool Shown(const Ref<SceneObject>& object) { return object && object->IsActiveSe
 bool GroupShown(const Ref<Text>& label) { return label->GetTransform().Parent()->Owner().IsActiveSelf(); }
 
 float TransitionCover() { return Hub().transitionAnimator->GetObject().GetComponent<Image>()->color.a; }
+
+std::vector<std::string> CatalogueLevels(bool withBossStage) {
+    std::vector<std::string> levels;
+    for (const LevelInfo& row : LEVELS_INFO::levelList()) {
+        if (row.gameplayLevel && (withBossStage || row.name != SceneNames::BossStage)) levels.push_back(row.name);
+    }
+    return levels;
+}
 
 }  // namespace leapling::test

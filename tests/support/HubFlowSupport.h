@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace leapling {
 class SceneObject;
@@ -38,5 +39,8 @@ bool GroupShown(const Ref<Text>& label);
 
 // How much of the screen the transition picture covers now (its alpha).
 float TransitionCover();
+
+// The scenes of the catalogue's gameplay rows in display order: the 35 levels, then the boss stage if asked for.
+std::vector<std::string> CatalogueLevels(bool withBossStage);
 
 }  // namespace leapling::test
