@@ -33,7 +33,8 @@ PATIENCE = 60 * 90
 PRESS_PATIENCE = 60 * 5
 # The first step ahead when a press came too early, and how close the search gets to the first frame that works.
 RETRY_STEP = 8
-# A press is placed this long after the first frame it worked on, so a slower frame never misses it.
+# A press is placed this long after the first frame it worked on, so a small change to a menu or the map does
+# not make it come too early.
 MARGIN = 10
 
 DIRECTION_KEYS = {"upPoint": "Up", "downPoint": "Down", "leftPoint": "Left", "rightPoint": "Right"}
