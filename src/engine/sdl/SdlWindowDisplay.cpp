@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <string>
 #include <thread>
 
 namespace leapling {
@@ -39,6 +40,7 @@ void SdlWindowDisplay::HandleEvent(const SDL_Event& event) {
             }
         }
     } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        vsyncWatch_.Reset();
         ApplySettings();
     }
 }
@@ -56,6 +58,7 @@ void SdlWindowDisplay::ApplySettings() {
         }
         vsyncApplied_ = graphics.VSync();
         vsyncActive_ = RendererSyncs();
+        vsyncWatch_.Reset();
     }
 }
 
@@ -67,9 +70,9 @@ bool SdlWindowDisplay::RendererSyncs() const {
 int SdlWindowDisplay::FrameLimit() const {
     const GraphicsSettings& graphics = engine_.GetGraphics();
     if (!graphics.VSync()) return graphics.TargetFrameRate();
-    if (vsyncActive_) return 0;
-    // Vertical sync asked for on a renderer that cannot wait for the display (the software renderer): the
-    // display's pace is kept by waiting here, so the game does not spin.
+    if (vsyncActive_ && vsyncWatch_.Holding()) return 0;
+    // Vertical sync asked for on a renderer that cannot wait for the display (the software renderer), or one that
+    // says it waits and does not: the display's pace is kept by waiting here, so the game does not spin.
     return graphics.RefreshRate() > 0 ? graphics.RefreshRate() : kFallbackRefreshRate;
 }
 
@@ -93,8 +96,17 @@ void SdlWindowDisplay::PaceFrame() {
     }
     const uint64_t now = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    engine_.GetGraphics().SetFrameSeconds(static_cast<double>(now - frameStart_) / frequency);
+    const double seconds = static_cast<double>(now - frameStart_) / frequency;
+    GraphicsSettings& graphics = engine_.GetGraphics();
+    graphics.SetFrameSeconds(seconds);
     frameStart_ = now;
+    if (graphics.VSync() && vsyncActive_ && vsyncWatch_.Holding()) {
+        vsyncWatch_.Observe(seconds, graphics.RefreshRate());
+        if (!vsyncWatch_.Holding()) {
+            engine_.Log("vertical sync does not hold on this display: the game keeps " + std::to_string(FrameLimit()) +
+                        " frames per second itself");
+        }
+    }
 }
 
 }  // namespace leapling

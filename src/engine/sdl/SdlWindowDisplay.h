@@ -2,6 +2,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/StatsOverlay.h"
+#include "engine/render/VSyncWatch.h"
 #include "engine/sdl/SdlRenderDevice.h"
 
 #include <chrono>
@@ -18,8 +19,8 @@ class Engine;
 
 // What the window shows and how fast: draws each frame through the renderer, toggles fullscreen on F11 and
 // Alt+Enter and the live frame statistics on F3, applies the graphics settings' vertical sync, and holds frames to the
-// target frame rate when vertical sync is off. It reports the display's refresh rate and each frame's real length back
-// to the settings.
+// target frame rate when vertical sync is off (to the display's rate when it is on but presenting does not wait). It
+// reports the display's refresh rate and each frame's real length back to the settings.
 class SdlWindowDisplay {
 public:
     // Becomes the engine's presenter.
@@ -53,6 +54,8 @@ private:
     // What the settings last asked for, and whether the renderer does it.
     bool vsyncApplied_ = true;
     bool vsyncActive_ = true;
+    // Whether the renderer's vertical sync really waits.
+    VSyncWatch vsyncWatch_;
     uint64_t frameStart_ = 0;
     // When the next frame is due while the frame rate is limited.
     std::chrono::steady_clock::time_point due_;

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace leapling {
+
+// Whether presenting really waits for the display. Some drivers take vertical sync and then do not wait (software
+// OpenGL under a virtual X server does so at times, some drivers for a hidden window), and the game would draw
+// hundreds of frames a second on every core. While vertical sync is on, the window hands it each frame's real
+// length; once nearly every frame of a stretch comes far quicker than the display refreshes, vertical sync is taken
+// as not holding and the window keeps the display's pace itself.
+class VSyncWatch {
+public:
+    // One frame's real length, and the display's refresh rate (0 when unknown).
+    void Observe(double frameSeconds, int refreshRate);
+    bool Holding() const { return holding_; }
+    // Vertical sync was switched or the window went to another display: it is trusted again.
+    void Reset();
+
+    // Frames judged together, and how many of them must be quick.
+    static constexpr int kStretch = 120;
+    static constexpr int kQuickNeeded = 108;
+    // With the refresh rate unknown, frames are quick against the fastest displays made.
+    static constexpr int kFastestRefreshRate = 360;
+
+private:
+    int frames_ = 0;
+    int quick_ = 0;
+    bool holding_ = true;
+};
+
+}  // namespace leapling
