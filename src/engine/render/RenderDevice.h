@@ -24,6 +24,7 @@ struct PixelRect {
     int y = 0;
     int w = 0;
     int h = 0;
+    bool operator==(const PixelRect&) const = default;
 };
 
 struct PixelSize {

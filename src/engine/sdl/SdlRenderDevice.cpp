@@ -17,6 +17,8 @@ namespace {
 constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
 // Threads beside the caller's that draw offscreen bands: a few share a frame well without crowding a busy machine.
 constexpr int kHelpers = 3;
+// On a GPU, pictures drawn over at least this many pixels are drawn as their pieces.
+constexpr float kPiecesArea = 64.0f * 64.0f;
 
 int HelperCount() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -152,6 +154,17 @@ bool HasTranslucentPixels(const SDL_Surface& picture) {
     return false;
 }
 
+// A picture's alpha, row by row, for cutting it into pieces.
+std::vector<uint8_t> Alpha(const SDL_Surface& picture) {
+    std::vector<uint8_t> alpha;
+    alpha.reserve(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+    for (int y = 0; y < picture.h; ++y) {
+        const Uint32* row = Row(picture, y);
+        for (int x = 0; x < picture.w; ++x) alpha.push_back(static_cast<uint8_t>(row[x] >> 24));
+    }
+    return alpha;
+}
+
 // Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
 // tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
 // Scaling by a full alpha changes nothing, so no pixel needs a branch.
@@ -260,7 +273,10 @@ TextureId SdlRenderDevice::Keep(SDL_Texture* texture, SDL_Surface* pixels, bool 
     TextureEntry entry{texture, software_ ? pixels : nullptr, smooth, {}};
     entry.translucent = entry.pixels == nullptr || HasTranslucentPixels(*entry.pixels);
     if (entry.pixels != nullptr) entry.spans = Spans(*entry.pixels);
-    if (!software_) SDL_FreeSurface(pixels);
+    if (!software_ && pixels != nullptr) {
+        entry.pieces = std::make_unique<PicturePieces>(PixelSize{pixels->w, pixels->h}, Alpha(*pixels));
+        SDL_FreeSurface(pixels);
+    }
     if (!freeIds_.empty()) {
         const TextureId id = freeIds_.back();
         freeIds_.pop_back();
@@ -591,6 +607,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
     if (MultiplyStretched(entry, quad)) return;
+    if (DrawPieces(entry, quad)) return;
     // The software renderer copies a picture at its own size many times faster than it scales or mirrors one.
     const ScaledTexture* prescaled = PreScaled(entry, quad);
     if (DrawDirect(entry, prescaled, quad)) return;
@@ -615,6 +632,59 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_RenderCopyExF(renderer_, texture, from, &to, quad.angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+bool SdlRenderDevice::DrawPieces(TextureEntry& entry, const QuadDraw& quad) {
+    // Small pictures cost more in triangles than they save in fill; a turned one would need its pieces turned too.
+    if (entry.pieces == nullptr || quad.blend != BlendMode::Normal || quad.angle != 0.0f ||
+        std::fabs(quad.size.x * quad.size.y) < kPiecesArea) {
+        return false;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(entry.texture, nullptr, nullptr, &width, &height);
+    const PixelRect source = quad.source.w > 0 ? quad.source : PixelRect{0, 0, width, height};
+    if (source.w <= 0 || source.h <= 0 || width <= 0 || height <= 0) return false;
+    const std::vector<PicturePieces::Piece>& pieces = entry.pieces->Of(source);
+    const float left = quad.center.x - quad.size.x * 0.5f;
+    const float top = quad.center.y - quad.size.y * 0.5f;
+    const float perPixelX = quad.size.x / static_cast<float>(source.w);
+    const float perPixelY = quad.size.y / static_cast<float>(source.h);
+    const SDL_Color color{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
+    // A corner of the picture's pixel grid and where it lands; pieces that meet share their corners exactly, so
+    // no pixel along a seam is drawn twice or missed.
+    const auto corner = [&](int x, int y) {
+        const int across = quad.flipX ? source.x + source.w - x : x - source.x;
+        const int down = quad.flipY ? source.y + source.h - y : y - source.y;
+        return SDL_Vertex{
+            {left + static_cast<float>(across) * perPixelX, top + static_cast<float>(down) * perPixelY},
+            color,
+            {static_cast<float>(x) / static_cast<float>(width), static_cast<float>(y) / static_cast<float>(height)}};
+    };
+    Flush();
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
+    SDL_SetTextureColorMod(entry.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(entry.texture, 255);
+    for (const bool opaque : {true, false}) {
+        vertices_.clear();
+        indices_.clear();
+        for (const PicturePieces::Piece& piece : pieces) {
+            if (piece.opaque != opaque) continue;
+            const int first = static_cast<int>(vertices_.size());
+            const PixelRect& r = piece.rect;
+            vertices_.push_back(corner(r.x, r.y));
+            vertices_.push_back(corner(r.x + r.w, r.y));
+            vertices_.push_back(corner(r.x + r.w, r.y + r.h));
+            vertices_.push_back(corner(r.x, r.y + r.h));
+            for (const int index : {0, 1, 2, 0, 2, 3}) indices_.push_back(first + index);
+        }
+        if (indices_.empty()) continue;
+        // Opaque pixels drawn at full alpha replace what is below, as blending them would.
+        SDL_SetTextureBlendMode(entry.texture, opaque && color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, entry.texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data(), static_cast<int>(indices_.size()));
+    }
+    return true;
 }
 
 void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color) {

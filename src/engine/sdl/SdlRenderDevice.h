@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/render/PicturePieces.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/sdl/BandWorkers.h"
 #include "engine/sdl/LightMapStretch.h"
 
 #include <SDL_pixels.h>
+#include <SDL_render.h>
 
 #include <map>
 #include <memory>
@@ -77,10 +79,11 @@ private:
         SDL_Surface* pixels = nullptr;  // the picture, kept on the software renderer to pre-scale; null for targets
         bool smooth = false;
         std::map<ScaledKey, ScaledTexture> scaled;  // those drawn since the last frame was shown
-        SDL_Surface* canvas = nullptr;  // an offscreen target's pixels, which lights are drawn into directly
-        bool canvasAhead = false;       // the canvas holds drawing the texture lacks
-        bool translucent = true;        // the kept picture has pixels neither clear nor opaque
-        std::vector<RowSpan> spans{};   // of `pixels`, row by row
+        SDL_Surface* canvas = nullptr;            // an offscreen target's pixels, which lights are drawn into directly
+        bool canvasAhead = false;                 // the canvas holds drawing the texture lacks
+        bool translucent = true;                  // the kept picture has pixels neither clear nor opaque
+        std::vector<RowSpan> spans{};             // of `pixels`, row by row
+        std::unique_ptr<PicturePieces> pieces{};  // a loaded picture's, on a GPU
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
@@ -114,6 +117,8 @@ private:
     SDL_Texture* Get(TextureId texture) const;
     bool MultiplyStretched(const TextureEntry& map, const QuadDraw& quad);
     bool DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad);
+    // On a GPU: draws a large, unturned picture as its pieces; false when the quad is not one for that.
+    bool DrawPieces(TextureEntry& entry, const QuadDraw& quad);
     // The first row of a band of a picture `rows` high.
     static int BandStart(int rows, int band);
     // The not-clear pixels of each of a picture's rows.
@@ -144,6 +149,9 @@ private:
     std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
     std::map<TextKey, TextEntry> texts_;
     std::vector<RowDraw> pending_;
+    // The triangles of a picture's pieces, kept for the next draw.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     BandWorkers workers_;
 };
 
