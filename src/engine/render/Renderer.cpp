@@ -119,7 +119,13 @@ Color Renderer::Tinted(const Color& color) const {
     return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a};
 }
 
+// A normal draw at no alpha (a faded-out screen cover, a particle at the end of its life) changes no pixel.
+bool Renderer::Unseen(const Color& color, BlendMode blend) {
+    return blend == BlendMode::Normal && std::lround(std::clamp(color.a, 0.0f, 1.0f) * 255.0f) == 0;
+}
+
 void Renderer::Quad(const QuadDraw& quad) {
+    if (Unseen(quad.color, quad.blend)) return;
     Count(quad.size);
     QuadDraw tinted = quad;
     tinted.color = Tinted(quad.color);
@@ -127,6 +133,7 @@ void Renderer::Quad(const QuadDraw& quad) {
 }
 
 void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color) {
+    if (Unseen(color, BlendMode::Normal)) return;
     Count(size);
     device_.FillRect(topLeft, size, Tinted(color));
 }
@@ -623,7 +630,8 @@ void Renderer::DrawWidgets(const Transform& transform) {
             }
         }
         const Text* label = object.GetComponent<Text>();
-        if (label != nullptr && label->IsEnabled() && !label->text.empty()) {
+        if (label != nullptr && label->IsEnabled() && !label->text.empty() &&
+            !Unseen(label->color, BlendMode::Normal)) {
             const std::filesystem::path font = engine_.GetContent().AssetsRoot() / "fonts" / (label->font + ".ttf");
             const int pixelSize = std::max(1, static_cast<int>(std::lround(label->fontSize * rect->CanvasScale())));
             try {

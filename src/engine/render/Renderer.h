@@ -85,7 +85,8 @@ private:
     TextureId Release(TextureId texture);
     Vector3 RenderPosition(const Transform& transform) const;
     bool Visible(Vector2 center, Vector2 size, bool turned) const;
-    // Device calls, counted for the frame statistics.
+    static bool Unseen(const Color& color, BlendMode blend);
+    // Device calls, counted for the frame statistics; those that would change no pixel are left out.
     void Count(Vector2 size);
     void Quad(const QuadDraw& quad);
     void Fill(Vector2 topLeft, Vector2 size, const Color& color);

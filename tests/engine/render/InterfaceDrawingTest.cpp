@@ -1,5 +1,6 @@
 #include "RenderFixture.h"
 
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -56,6 +57,26 @@ TEST_F(InterfaceDrawingTest, ImagesWithAPictureStretchItOverTheirRectangle) {
     EXPECT_EQ(Pixel(9, 14), kBlue);
     EXPECT_EQ(Pixel(14, 14), kWhite);
     EXPECT_EQ(Pixel(16, 16), kBlack);
+}
+
+// A screen cover faded out, a label at no alpha and a sprite faded to nothing change no pixel, so they cost no draw.
+TEST_F(InterfaceDrawingTest, WhatIsFadedOutCompletelyIsNotDrawn) {
+    Camera();
+    SpriteObject("Quad", "test/quad");
+    Draw();
+    const uint32_t shown = Pixel(16, 16);
+    const int64_t callsBefore = engine->GetStats().Drawn().drawCalls;
+    Draw();
+    const int64_t callsAlone = engine->GetStats().Drawn().drawCalls - callsBefore;
+    SpriteObject("Gone", "test/quad").GetComponent<SpriteRenderer>()->color = {1, 1, 1, 0.001f};
+    Widget("Cover", {0, 0}, {32, 32}).AddComponent<Image>().color = {0, 0, 0, 0};
+    auto& label = Widget("Label", {0, 8}, {32, 16}).AddComponent<Text>();
+    label.text = "Paused";
+    label.color = {1, 1, 1, 0};
+    const int64_t callsBeforeFaded = engine->GetStats().Drawn().drawCalls;
+    Draw();
+    EXPECT_EQ(engine->GetStats().Drawn().drawCalls - callsBeforeFaded, callsAlone);
+    EXPECT_EQ(Pixel(16, 16), shown);
 }
 
 TEST_F(InterfaceDrawingTest, TextIsDrawnInsideItsRectangleInItsColour) {
