@@ -87,7 +87,7 @@ public:
     virtual void Clear(const Color& color) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
     // An axis-aligned rectangle with its top-left corner at `topLeft`.
-    virtual void FillRect(Vector2 topLeft, Vector2 size, const Color& color) = 0;
+    virtual void FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend = BlendMode::Normal) = 0;
     // Throws RenderError when the font cannot be opened.
     virtual void DrawText(const TextDraw& text) = 0;
     virtual PixelSize MeasureText(const std::filesystem::path& font, int pixelSize, const std::string& text) = 0;

@@ -132,10 +132,10 @@ void Renderer::Quad(const QuadDraw& quad) {
     device_.DrawQuad(tinted);
 }
 
-void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color) {
-    if (Unseen(color, BlendMode::Normal)) return;
+void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend) {
+    if (Unseen(color, blend)) return;
     Count(size);
-    device_.FillRect(topLeft, size, Tinted(color));
+    device_.FillRect(topLeft, size, Tinted(color), blend);
 }
 
 void Renderer::ClearTarget(const Color& color) {
@@ -588,6 +588,11 @@ bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
 
 void Renderer::MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size) {
     if (size.x <= 0.0f || size.y <= 0.0f) return;
+    // A GPU multiplies by a plain colour without reading a picture, the same bytes for less work.
+    if (device_.DrawsOnGpu()) {
+        Fill(topLeft, size, light, BlendMode::Multiply);
+        return;
+    }
     // A one-pixel light map of that colour, filled again only when the colour changes.
     if (plainLightMap_ == kNoTexture) {
         plainLightMap_ = device_.CreateTarget({1, 1});

@@ -89,7 +89,7 @@ private:
     // Device calls, counted for the frame statistics; those that would change no pixel are left out.
     void Count(Vector2 size);
     void Quad(const QuadDraw& quad);
-    void Fill(Vector2 topLeft, Vector2 size, const Color& color);
+    void Fill(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend = BlendMode::Normal);
     void ClearTarget(const Color& color);
     TextureId Texture(const std::filesystem::path& png);
     const ResolvedSprite* Resolve(const Sprite& sprite);

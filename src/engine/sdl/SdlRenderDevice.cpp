@@ -687,10 +687,10 @@ bool SdlRenderDevice::DrawPieces(TextureEntry& entry, const QuadDraw& quad) {
     return true;
 }
 
-void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color) {
+void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend) {
     Flush();
     if (TextureEntry* target = TargetCanvas()) Settle(*target);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(renderer_, SdlBlend(blend));
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     const SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &rect);

@@ -43,7 +43,7 @@ public:
     void SetTarget(TextureId target) override;
     void Clear(const Color& color) override;
     void DrawQuad(const QuadDraw& quad) override;
-    void FillRect(Vector2 topLeft, Vector2 size, const Color& color) override;
+    void FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend = BlendMode::Normal) override;
     void DrawText(const TextDraw& text) override;
     PixelSize MeasureText(const std::filesystem::path& font, int pixelSize, const std::string& text) override;
     std::vector<uint32_t> ReadPixels() override;

@@ -37,7 +37,9 @@ public:
         colors.push_back(quad.color);
         draws.push_back(quad);
     }
-    void FillRect(Vector2, Vector2, const Color&) override {}
+    void FillRect(Vector2, Vector2 size, const Color& color, BlendMode blend) override {
+        fills.push_back({size, color, blend});
+    }
     void DrawText(const TextDraw&) override {}
     PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
     std::vector<uint32_t> ReadPixels() override { return {}; }
@@ -51,6 +53,12 @@ public:
     int destroyed = 0;
     std::vector<Color> colors;
     std::vector<QuadDraw> draws;
+    struct Fill {
+        Vector2 size;
+        Color color;
+        BlendMode blend;
+    };
+    std::vector<Fill> fills;
     std::vector<PixelSize> targets;
     std::vector<PixelSize> pixelTargets;
     std::vector<PixelSize> sizes;
@@ -348,15 +356,18 @@ TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights
     for (const QuadDraw& quad : counting.draws) {
         if (quad.blend != BlendMode::Multiply) continue;
         area += quad.size.x * quad.size.y;
-        if (counting.sizes.at(static_cast<size_t>(quad.texture)) == (PixelSize{160, 80})) {
-            ++mapDraws;
-            EXPECT_GT(quad.source.w, 0) << "a part of the map";
-            EXPECT_LE(quad.source.w, 11);
-            EXPECT_LE(quad.source.h, 11);
-            EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
-        } else {
-            EXPECT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{1, 1})) << "the plain colour";
-        }
+        ASSERT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{160, 80}));
+        ++mapDraws;
+        EXPECT_GT(quad.source.w, 0) << "a part of the map";
+        EXPECT_LE(quad.source.w, 11);
+        EXPECT_LE(quad.source.h, 11);
+        EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
+    }
+    // The rest is multiplied by the global light's plain colour, filled without reading a picture.
+    for (const CountingDevice::Fill& fill : counting.fills) {
+        ASSERT_EQ(fill.blend, BlendMode::Multiply);
+        EXPECT_FLOAT_EQ(fill.color.r, 0.3f);
+        area += fill.size.x * fill.size.y;
     }
     EXPECT_EQ(mapDraws, 1);
     EXPECT_FLOAT_EQ(area, 320.0f * 160.0f) << "the whole screen, each pixel once";
