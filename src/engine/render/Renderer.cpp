@@ -186,6 +186,9 @@ void Renderer::Draw(World& world) {
     } else {
         eye_ = RenderPosition(camera->GetTransform());
         PlanLights(world, *camera);
+        // The light map is drawn before the scene: a GPU then finishes with it before the scene starts instead of
+        // breaking off the scene's drawing to make it.
+        UpdateLightMap();
         ClearTarget(Tinted(camera->backgroundColor));
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
@@ -510,17 +513,13 @@ void Renderer::PlanLights(World& world, const Camera& camera) {
     tint_ = lights_.tinted ? lights_.sum : Color{};
 }
 
-void Renderer::DrawLights() {
-    if (!lights_.lit || lights_.tinted) return;
-    const std::vector<Spot>& spots = lights_.spots;
-    const Color& sum = lights_.sum;
-    // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
-    // gives the same picture, and a white one would change nothing at all.
-    if (spots.empty()) {
-        if (!IsFullLight(sum)) MultiplyPlain(sum, {0.0f, 0.0f}, screen_);
-        return;
-    }
-    const PixelSize mapSize = LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+PixelSize Renderer::LightMapSize() const {
+    return LightMapSize({static_cast<int>(screen_.x), static_cast<int>(screen_.y)});
+}
+
+void Renderer::UpdateLightMap() {
+    if (!lights_.lit || lights_.tinted || lights_.spots.empty()) return;
+    const PixelSize mapSize = LightMapSize();
     if (lightMap_ == kNoTexture || device_.TextureSize(lightMap_) != mapSize) {
         Release(lightMap_);
         lightMap_ = device_.CreateTarget(mapSize);
@@ -530,9 +529,9 @@ void Renderer::DrawLights() {
         lightTexture_ = device_.CreateTexture({kLightTextureSize, kLightTextureSize}, LightFalloff(), true);
     }
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
-    lightMapWanted_.sum = sum;
+    lightMapWanted_.sum = lights_.sum;
     lightMapWanted_.lights.clear();
-    for (const Spot& spot : spots) {
+    for (const Spot& spot : lights_.spots) {
         ++engine_.GetStats().Drawn().lights;
         lightMapWanted_.lights.push_back({spot.center * toMap,
                                           {spot.size * toMap, spot.size * toMap},
@@ -542,7 +541,7 @@ void Renderer::DrawLights() {
     if (lightMapWanted_ != lightMapHolds_) {
         device_.SetTarget(lightMap_);
         target_ = {static_cast<float>(mapSize.w), static_cast<float>(mapSize.h)};
-        ClearTarget(sum);
+        ClearTarget(lights_.sum);
         for (const MapLight& light : lightMapWanted_.lights) {
             Quad({lightTexture_, {}, light.center, light.size, 0.0f, false, false, light.color, BlendMode::Add});
         }
@@ -550,6 +549,18 @@ void Renderer::DrawLights() {
         device_.SetTarget(sceneTarget_);
         target_ = screen_;
     }
+}
+
+void Renderer::DrawLights() {
+    if (!lights_.lit || lights_.tinted) return;
+    // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
+    // gives the same picture, and a white one would change nothing at all.
+    if (lights_.spots.empty()) {
+        if (!IsFullLight(lights_.sum)) MultiplyPlain(lights_.sum, {0.0f, 0.0f}, screen_);
+        return;
+    }
+    const PixelSize mapSize = LightMapSize();
+    const float toMap = static_cast<float>(mapSize.w) / screen_.x;
     if (device_.DrawsOnGpu() && MultiplyAroundSpots(mapSize, toMap)) return;
     Quad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
 }

@@ -129,6 +129,11 @@ private:
         bool operator==(const MapContent&) const = default;
     };
     void PlanLights(World& world, const Camera& camera);
+    // The light map's size for the scene being drawn.
+    PixelSize LightMapSize() const;
+    // Draws the planned point lights into the light map, unless it holds them already.
+    void UpdateLightMap();
+    // Multiplies the scene by the planned light.
     void DrawLights();
     // On a GPU: multiplies the map in only over the box around the lights and the global light's plain colour
     // elsewhere; false when that box is most of the view.
