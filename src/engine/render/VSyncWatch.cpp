@@ -3,11 +3,10 @@
 namespace leapling {
 
 void VSyncWatch::Observe(double frameSeconds, int refreshRate) {
-    if (!holding_) return;
+    if (!holding_ || refreshRate <= 0) return;
     // A frame under half the display's period cannot have waited for it; a stall now and then says nothing either
     // way, so the stretch asks for nearly all of its frames to be quick.
-    const int rate = refreshRate > 0 ? refreshRate : kFastestRefreshRate;
-    if (frameSeconds < 0.5 / rate) ++quick_;
+    if (frameSeconds < 0.5 / refreshRate) ++quick_;
     if (++frames_ < kStretch) return;
     if (quick_ >= kQuickNeeded) holding_ = false;
     frames_ = quick_ = 0;

@@ -9,7 +9,8 @@ namespace leapling {
 // as not holding and the window keeps the display's pace itself.
 class VSyncWatch {
 public:
-    // One frame's real length, and the display's refresh rate (0 when unknown).
+    // One frame's real length, and the refresh rate the window holds the display to (its guess when the display
+    // does not say); a rate of 0 or less judges nothing.
     void Observe(double frameSeconds, int refreshRate);
     bool Holding() const { return holding_; }
     // Vertical sync was switched or the window went to another display: it is trusted again.
@@ -18,8 +19,6 @@ public:
     // Frames judged together, and how many of them must be quick.
     static constexpr int kStretch = 120;
     static constexpr int kQuickNeeded = 108;
-    // With the refresh rate unknown, frames are quick against the fastest displays made.
-    static constexpr int kFastestRefreshRate = 360;
 
 private:
     int frames_ = 0;

@@ -73,7 +73,12 @@ int SdlWindowDisplay::FrameLimit() const {
     if (vsyncActive_ && vsyncWatch_.Holding()) return 0;
     // Vertical sync asked for on a renderer that cannot wait for the display (the software renderer), or one that
     // says it waits and does not: the display's pace is kept by waiting here, so the game does not spin.
-    return graphics.RefreshRate() > 0 ? graphics.RefreshRate() : kFallbackRefreshRate;
+    return DisplayRate();
+}
+
+int SdlWindowDisplay::DisplayRate() const {
+    const int rate = engine_.GetGraphics().RefreshRate();
+    return rate > 0 ? rate : kFallbackRefreshRate;
 }
 
 void SdlWindowDisplay::PaceFrame() {
@@ -101,7 +106,7 @@ void SdlWindowDisplay::PaceFrame() {
     graphics.SetFrameSeconds(seconds);
     frameStart_ = now;
     if (graphics.VSync() && vsyncActive_ && vsyncWatch_.Holding()) {
-        vsyncWatch_.Observe(seconds, graphics.RefreshRate());
+        vsyncWatch_.Observe(seconds, DisplayRate());
         if (!vsyncWatch_.Holding()) {
             engine_.Log("vertical sync does not hold on this display: the game keeps " + std::to_string(FrameLimit()) +
                         " frames per second itself");

@@ -42,6 +42,8 @@ private:
     bool RendererSyncs() const;
     // Frames per second to hold by waiting; 0 when presenting already keeps the pace or nothing limits.
     int FrameLimit() const;
+    // The display's refresh rate, taken as 60 when it does not say (a virtual X server).
+    int DisplayRate() const;
 
     static constexpr int kFallbackRefreshRate = 60;
 

@@ -18,11 +18,12 @@ struct FrameRun {
 TEST(VSyncWatchTest, OnlyAStretchOfFramesFarQuickerThanTheDisplayEndsTrustInVerticalSync) {
     const FrameRun runs[] = {
         {"waiting for a 60 Hz display", 60, 1.0 / 60.0, 0, 2000, true},
-        {"waiting for a 144 Hz display of unknown rate", 0, 1.0 / 144.0, 0, 2000, true},
-        {"waiting for a 360 Hz display of unknown rate", 0, 1.0 / 360.0, 0, 2000, true},
+        {"waiting for a 144 Hz display", 144, 1.0 / 144.0, 0, 2000, true},
+        {"waiting for a 360 Hz display", 360, 1.0 / 360.0, 0, 2000, true},
         {"not waiting on a 60 Hz display", 60, 0.0005, 0, VSyncWatch::kStretch, false},
         {"not waiting, one frame short of a stretch", 60, 0.0005, 0, VSyncWatch::kStretch - 1, true},
-        {"not waiting on a display of unknown rate", 0, 0.0004, 0, VSyncWatch::kStretch, false},
+        {"not waiting on a 144 Hz display", 144, 0.003, 0, VSyncWatch::kStretch, false},
+        {"no rate to judge by", 0, 0.0004, 0, 2000, true},
         {"busy frames on a 60 Hz display that does not wait", 60, 0.006, 0, 2 * VSyncWatch::kStretch, false},
         {"quick frames between frequent stalls", 60, 0.0005, 5, 2000, true},
         {"quick frames between rare stalls", 60, 0.0005, 30, VSyncWatch::kStretch, false},
