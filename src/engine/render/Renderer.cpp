@@ -29,6 +29,8 @@ constexpr uint32_t kFlipDiagonal = 0x20000000u;
 constexpr int kLightTextureSize = 64;
 // Cells a side of a cached chunk of a tile layer.
 constexpr int kChunkCells = 8;
+// Point lights in view beyond which the light map is multiplied in whole on a GPU.
+constexpr size_t kMaxLightSquares = 8;
 
 // A white disc whose alpha falls smoothly from 1 at the centre to 0 at the rim; lights tint it.
 std::vector<uint32_t> LightFalloff() {
@@ -566,34 +568,66 @@ void Renderer::DrawLights() {
 }
 
 bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
-    // Outside every point light's square the map is the global light's sum, so on a GPU only the box around the
-    // squares is multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the
-    // map, the same product up to the rounding of the last bit. A box filling most of the view gains nothing.
-    float left = static_cast<float>(mapSize.w);
-    float top = static_cast<float>(mapSize.h);
-    float right = 0.0f;
-    float bottom = 0.0f;
+    // Outside every point light's square the map is the global light's sum, so on a GPU only the squares are
+    // multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the map, the same
+    // product up to the rounding of the last bit. The squares' edges cut the map into a grid whose cells are each in
+    // some square or in none; a row's runs of cells of one kind are drawn as one rectangle, so each pixel is
+    // multiplied once. Squares covering most of the view, or so many that the grid is fine, gain nothing.
+    const auto clampX = [&](float x) { return std::clamp(static_cast<int>(x), 0, mapSize.w); };
+    const auto clampY = [&](float y) { return std::clamp(static_cast<int>(y), 0, mapSize.h); };
+    std::vector<PixelRect> squares;
+    std::vector<int> columns{0, mapSize.w};
+    std::vector<int> rows{0, mapSize.h};
     for (const MapLight& light : lightMapHolds_.lights) {
-        left = std::min(left, light.center.x - light.size.x * 0.5f);
-        top = std::min(top, light.center.y - light.size.y * 0.5f);
-        right = std::max(right, light.center.x + light.size.x * 0.5f);
-        bottom = std::max(bottom, light.center.y + light.size.y * 0.5f);
+        const int left = clampX(std::floor(light.center.x - light.size.x * 0.5f));
+        const int top = clampY(std::floor(light.center.y - light.size.y * 0.5f));
+        const int right = clampX(std::ceil(light.center.x + light.size.x * 0.5f));
+        const int bottom = clampY(std::ceil(light.center.y + light.size.y * 0.5f));
+        if (right <= left || bottom <= top) continue;
+        squares.push_back({left, top, right - left, bottom - top});
+        columns.insert(columns.end(), {left, right});
+        rows.insert(rows.end(), {top, bottom});
     }
-    const PixelRect box{std::max(0, static_cast<int>(std::floor(left))), std::max(0, static_cast<int>(std::floor(top))),
-                        0, 0};
-    const int boxRight = std::min(mapSize.w, static_cast<int>(std::ceil(right)));
-    const int boxBottom = std::min(mapSize.h, static_cast<int>(std::ceil(bottom)));
-    const PixelRect lit{box.x, box.y, boxRight - box.x, boxBottom - box.y};
-    if (lit.w <= 0 || lit.h <= 0 || lit.w * lit.h * 10 > mapSize.w * mapSize.h * 7) return false;
-    const Vector2 topLeft = Vector2{static_cast<float>(lit.x), static_cast<float>(lit.y)} / toMap;
-    const Vector2 size = Vector2{static_cast<float>(lit.w), static_cast<float>(lit.h)} / toMap;
-    const Vector2 bottomRight = topLeft + size;
-    Quad({lightMap_, lit, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
-    const Color& sum = lightMapHolds_.sum;
-    MultiplyPlain(sum, {0.0f, 0.0f}, {screen_.x, topLeft.y});
-    MultiplyPlain(sum, {0.0f, bottomRight.y}, {screen_.x, screen_.y - bottomRight.y});
-    MultiplyPlain(sum, {0.0f, topLeft.y}, {topLeft.x, size.y});
-    MultiplyPlain(sum, {bottomRight.x, topLeft.y}, {screen_.x - bottomRight.x, size.y});
+    if (squares.empty() || squares.size() > kMaxLightSquares) return false;
+    for (std::vector<int>* edges : {&columns, &rows}) {
+        std::sort(edges->begin(), edges->end());
+        edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
+    }
+    const auto inSquare = [&](int x, int y) {
+        return std::any_of(squares.begin(), squares.end(),
+                           [&](const PixelRect& r) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; });
+    };
+    // Runs of one kind along each band of rows: from the map where a square lies, plain elsewhere.
+    struct Run {
+        PixelRect area;
+        bool lit;
+    };
+    std::vector<Run> runs;
+    int litArea = 0;
+    for (size_t row = 0; row + 1 < rows.size(); ++row) {
+        const int top = rows[row];
+        const int height = rows[row + 1] - top;
+        for (size_t column = 0; column + 1 < columns.size(); ++column) {
+            const bool lit = inSquare(columns[column], top);
+            const int width = columns[column + 1] - columns[column];
+            if (lit) litArea += width * height;
+            if (!runs.empty() && runs.back().lit == lit && runs.back().area.y == top) {
+                runs.back().area.w += width;
+            } else {
+                runs.push_back({{columns[column], top, width, height}, lit});
+            }
+        }
+    }
+    if (litArea * 10 > mapSize.w * mapSize.h * 7) return false;
+    for (const Run& run : runs) {
+        const Vector2 topLeft = Vector2{static_cast<float>(run.area.x), static_cast<float>(run.area.y)} / toMap;
+        const Vector2 size = Vector2{static_cast<float>(run.area.w), static_cast<float>(run.area.h)} / toMap;
+        if (run.lit) {
+            Quad({lightMap_, run.area, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
+        } else {
+            MultiplyPlain(lightMapHolds_.sum, topLeft, size);
+        }
+    }
     return true;
 }
 

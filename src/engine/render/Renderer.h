@@ -135,8 +135,8 @@ private:
     void UpdateLightMap();
     // Multiplies the scene by the planned light.
     void DrawLights();
-    // On a GPU: multiplies the map in only over the box around the lights and the global light's plain colour
-    // elsewhere; false when that box is most of the view.
+    // On a GPU: multiplies the map in only over the lights' squares and the global light's plain colour elsewhere;
+    // false when the squares cover most of the view or are too many.
     bool MultiplyAroundSpots(PixelSize mapSize, float toMap);
     // Multiplies a rectangle of the scene by one colour of light.
     void MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace leapling::test {
@@ -37,8 +38,8 @@ public:
         colors.push_back(quad.color);
         draws.push_back(quad);
     }
-    void FillRect(Vector2, Vector2 size, const Color& color, BlendMode blend) override {
-        fills.push_back({size, color, blend});
+    void FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend) override {
+        fills.push_back({topLeft, size, color, blend});
     }
     void DrawText(const TextDraw&) override {}
     PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
@@ -54,6 +55,7 @@ public:
     std::vector<Color> colors;
     std::vector<QuadDraw> draws;
     struct Fill {
+        Vector2 topLeft;
         Vector2 size;
         Color color;
         BlendMode blend;
@@ -338,40 +340,67 @@ TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForN
     EXPECT_EQ(counting.quads, 68);
 }
 
-// On a GPU a small light multiplies the map in only over its own square; the global light's colour covers the rest
+// On a GPU small lights multiply the map in only over their own squares; the global light's colour covers the rest
 // of the screen, each pixel once.
 TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights) {
     Camera();
     Light(true, {1, 1, 1, 1}, 0.3f);
-    Light2D& spot = Light(false, {1, 0, 0, 1}, 1.0f, {-1.0f, 0.5f, 0.0f});
-    spot.radius = 0.25f;  // 20 screen pixels across at 40 pixels a unit, 10 on the map
+    // 20 screen pixels across at 40 pixels a unit, 10 on the map.
+    const struct {
+        const char* name;
+        std::vector<Vector3> spots;
+        int mapDraws;
+    } cases[] = {
+        {"one light", {{-1.0f, 0.5f, 0.0f}}, 1},
+        {"two apart, a third overlapping one", {{-1.0f, 0.5f, 0.0f}, {2.0f, -1.0f, 0.0f}, {2.1f, -0.9f, 0.0f}}, 4},
+    };
     CountingDevice counting;
     counting.gpu = true;
     counting.output = {320, 160};
     Renderer countingRenderer(*engine, counting);
     engine->GetGraphics().SetQualityLevel(2);  // a light map of half the screen's size
-    countingRenderer.Draw(engine->GetWorld());
-    float area = 0.0f;
-    int mapDraws = 0;
-    for (const QuadDraw& quad : counting.draws) {
-        if (quad.blend != BlendMode::Multiply) continue;
-        area += quad.size.x * quad.size.y;
-        ASSERT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{160, 80}));
-        ++mapDraws;
-        EXPECT_GT(quad.source.w, 0) << "a part of the map";
-        EXPECT_LE(quad.source.w, 11);
-        EXPECT_LE(quad.source.h, 11);
-        EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
+    std::vector<Light2D*> spots;
+    for (const auto& lit : cases) {
+        SCOPED_TRACE(lit.name);
+        for (Light2D* spot : spots) spot->SetEnabled(false);
+        spots.clear();
+        for (const Vector3& at : lit.spots) {
+            spots.push_back(&Light(false, {1, 0, 0, 1}, 1.0f, at));
+            spots.back()->radius = 0.25f;
+        }
+        counting.draws.clear();
+        counting.fills.clear();
+        countingRenderer.Draw(engine->GetWorld());
+        std::vector<int> times(320 * 160, 0);
+        const auto cover = [&](Vector2 topLeft, Vector2 size) {
+            for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(topLeft.y + size.y); ++y) {
+                for (int x = static_cast<int>(topLeft.x); x < static_cast<int>(topLeft.x + size.x); ++x) {
+                    ++times.at(static_cast<size_t>(y * 320 + x));
+                }
+            }
+        };
+        int mapDraws = 0;
+        for (const QuadDraw& quad : counting.draws) {
+            if (quad.blend != BlendMode::Multiply) continue;
+            ASSERT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{160, 80}));
+            ++mapDraws;
+            EXPECT_GT(quad.source.w, 0) << "a part of the map";
+            EXPECT_LE(quad.source.w, 22);
+            EXPECT_LE(quad.source.h, 22);
+            EXPECT_NEAR(quad.size.x, 2.0f * static_cast<float>(quad.source.w), 1e-4f) << "stretched back to the screen";
+            cover(quad.center - quad.size * 0.5f, quad.size);
+        }
+        // The rest is multiplied by the global light's plain colour, filled without reading a picture.
+        for (const CountingDevice::Fill& fill : counting.fills) {
+            ASSERT_EQ(fill.blend, BlendMode::Multiply);
+            EXPECT_FLOAT_EQ(fill.color.r, 0.3f);
+            cover(fill.topLeft, fill.size);
+        }
+        EXPECT_EQ(mapDraws, lit.mapDraws);
+        EXPECT_EQ(std::count(times.begin(), times.end(), 1), 320 * 160) << "the whole screen, each pixel once";
     }
-    // The rest is multiplied by the global light's plain colour, filled without reading a picture.
-    for (const CountingDevice::Fill& fill : counting.fills) {
-        ASSERT_EQ(fill.blend, BlendMode::Multiply);
-        EXPECT_FLOAT_EQ(fill.color.r, 0.3f);
-        area += fill.size.x * fill.size.y;
-    }
-    EXPECT_EQ(mapDraws, 1);
-    EXPECT_FLOAT_EQ(area, 320.0f * 160.0f) << "the whole screen, each pixel once";
 
+    Light2D& spot = *spots.front();
     // A light whose square fills most of the view is multiplied in with the whole map.
     spot.radius = 40.0f;
     counting.draws.clear();
