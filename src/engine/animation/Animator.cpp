@@ -169,12 +169,15 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
 }
 
 void Animator::Apply(const AnimationClip& clip, float time) {
-    const float local = clip.loop && clip.length > 0.0f ? std::fmod(time, clip.length) : std::min(time, clip.length);
+    // Within the first pass the remainder is the time itself, exactly as fmod gives it.
+    const bool wraps = clip.loop && clip.length > 0.0f;
+    const float local =
+        wraps ? (std::fabs(time) < clip.length ? time : std::fmod(time, clip.length)) : std::min(time, clip.length);
     const size_t clipIndex = static_cast<size_t>(&clip - controller_->clips.data());
     for (const Binding& binding : bindings_[clipIndex]) {
         SceneObject* object = binding.object.Get();
         if (object == nullptr) continue;
-        const AnimatedValue value = binding.track->Sample(local);
+        const AnimatedValue& value = binding.track->Sample(local, blend_);
         Transform& transform = object->GetTransform();
         switch (binding.track->target) {
             case AnimationTrack::Target::Active:

@@ -71,6 +71,7 @@ private:
     std::vector<LayerState> layers_;
     std::vector<std::vector<Binding>> bindings_;  // per clip
     std::string state_;                           // the first layer's state, for reports
+    AnimatedValue blend_;                         // a track's value between two keys, while it is applied
 };
 
 }  // namespace leapling
