@@ -53,6 +53,8 @@ void TilemapCollider2D::BuildShapes(ShapeBuilder& shapes) {
         shapes.AddLoop(loop);
         ++outlineCount_;
     }
+    // A layer without a solid cell (water, decoration) is never hit: ray casts skip its grid at once.
+    if (outlineCount_ == 0) solid_.clear();
 }
 
 void TilemapCollider2D::AppendShapeValues(std::vector<float>& values) const {
