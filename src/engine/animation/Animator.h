@@ -15,7 +15,7 @@ namespace leapling {
 // the object and its children and calls methods by name at marked times. Parameters (bools and triggers) set
 // by game code choose the transitions. Switching the object or the animator back on starts every layer again
 // from its default state.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // Designer fields.
     std::string controller;     // the animator file's name: NAME.json in the scene's folder or assets/animators
