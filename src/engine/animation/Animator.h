@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -67,7 +68,7 @@ private:
     bool StillPlaying(const AnimatorController* playing) const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<bool> parameters_;
+    std::vector<uint8_t> parameters_;  // bools and triggers, a byte each: read by every transition every frame
     std::vector<LayerState> layers_;
     std::vector<std::vector<Binding>> bindings_;  // per clip
     std::string state_;                           // the first layer's state, for reports
