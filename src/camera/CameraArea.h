@@ -8,7 +8,7 @@ namespace leapling {
 
 // A trigger volume placed by the level designers: while it is the current area the level camera parks on
 // `cameraPosition`, or follows the player when `followPlayer` is set.
-class CameraArea : public Component {
+class CameraArea final : public Component {
 public:
     Ref<SceneObject> cameraPosition;
     bool followPlayer = false;

@@ -84,7 +84,8 @@ std::optional<Vector3> CameraBehaviour::Target() {
 
 void CameraBehaviour::OnFrame() {
     const float realDelta = GetEngine().GetTime().UnscaledDeltaTime();
-    const std::string scene = UserInterface::instance ? UserInterface::instance->currentSceneName : std::string();
+    static const std::string noScene;
+    const std::string& scene = UserInterface::instance ? UserInterface::instance->currentSceneName : noScene;
     if (camera_ && scene != SceneNames::SkinSelection && scene != SceneNames::BossStage) {
         camera_->orthographicSize = Lerp(camera_->orthographicSize, defaultSize + zoomOffset, zoomSpeed * realDelta);
     }

@@ -183,8 +183,11 @@ void PlayerMovement::UpdateFacing() {
 }
 
 void PlayerMovement::UpdateAnimationParameters() {
+    // Only the skin on show is told: an animator switched on again starts over from its defaults anyway.
     for (const Ref<Animator>& animator : animators_) {
-        if (animator) UpdateAnimator(*animator, inputVector.x != 0.0f, isGrounded_, grabWall_, rb_->Velocity().y);
+        if (animator && animator->IsActiveAndEnabled()) {
+            UpdateAnimator(*animator, inputVector.x != 0.0f, isGrounded_, grabWall_, rb_->Velocity().y);
+        }
     }
 }
 

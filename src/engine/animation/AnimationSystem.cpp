@@ -20,11 +20,14 @@ void AnimationSystem::Remove(Animator& animator) {
 
 void AnimationSystem::Advance() {
     const Time& time = engine_.GetTime();
-    // Events may switch animators on or off; those added during the pass play from the next frame.
-    const std::vector<Ref<Animator>> playing = animators_;
-    for (const Ref<Animator>& entry : playing) {
-        Animator* animator = entry.Get();
-        if (animator == nullptr || !animator->IsActiveAndEnabled()) continue;
+    // Events may switch animators on or off; those added during the pass play from the next frame. One destroyed
+    // during the pass keeps its memory until the frame ends, as the world's passes rely on too.
+    playing_.clear();
+    for (const Ref<Animator>& entry : animators_) {
+        if (Animator* animator = entry.Get()) playing_.push_back(animator);
+    }
+    for (Animator* animator : playing_) {
+        if (!animator->IsAlive() || !animator->IsActiveAndEnabled()) continue;
         animator->Advance(animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
     }
     std::erase_if(animators_, [](const Ref<Animator>& entry) { return !entry; });

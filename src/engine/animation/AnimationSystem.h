@@ -40,6 +40,7 @@ private:
 
     Engine& engine_;
     std::vector<Ref<Animator>> animators_;
+    std::vector<Animator*> playing_;  // this frame's pass, kept to save allocating it every frame
     ControllerCache controllers_;
     CacheSetAside<ControllerCache> controllersAside_;
 };

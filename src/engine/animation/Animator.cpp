@@ -46,7 +46,7 @@ void Animator::Restart() {
     bindings_.clear();
     state_.clear();
     if (!controller_) return;
-    for (const AnimatorParameter& parameter : controller_->parameters) parameters_.push_back(parameter.initial);
+    for (const AnimatorParameter& parameter : controller_->parameters) parameters_.push_back(parameter.initial ? 1 : 0);
     layers_.resize(controller_->layers.size());
     Bind();
     for (size_t layer = 0; layer < layers_.size(); ++layer) Enter(layer, controller_->layers[layer].defaultState);
@@ -88,26 +88,26 @@ void Animator::Enter(size_t layer, int state) {
 void Animator::SetBool(std::string_view parameter, bool value) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Bool) {
-        parameters_[static_cast<size_t>(index)] = value;
+        parameters_[static_cast<size_t>(index)] = value ? 1 : 0;
     }
 }
 
 bool Animator::GetBool(std::string_view parameter) const {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
-    return index >= 0 && parameters_[static_cast<size_t>(index)];
+    return index >= 0 && parameters_[static_cast<size_t>(index)] != 0;
 }
 
 void Animator::SetTrigger(std::string_view parameter) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Trigger) {
-        parameters_[static_cast<size_t>(index)] = true;
+        parameters_[static_cast<size_t>(index)] = 1;
     }
 }
 
 void Animator::ResetTrigger(std::string_view parameter) {
     const int index = controller_ ? controller_->FindParameter(parameter) : -1;
     if (index >= 0 && controller_->parameters[static_cast<size_t>(index)].kind == AnimatorParameter::Kind::Trigger) {
-        parameters_[static_cast<size_t>(index)] = false;
+        parameters_[static_cast<size_t>(index)] = 0;
     }
 }
 
@@ -133,7 +133,7 @@ bool Animator::ConditionsHold(const AnimatorTransition& transition, const LayerS
     }
     if (transition.from != AnimatorTransition::kAnyState && transition.from != layer.state) return false;
     for (const AnimatorCondition& condition : transition.conditions) {
-        if (parameters_[static_cast<size_t>(condition.parameter)] != condition.expected) return false;
+        if ((parameters_[static_cast<size_t>(condition.parameter)] != 0) != condition.expected) return false;
     }
     return true;
 }
@@ -169,12 +169,15 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
 }
 
 void Animator::Apply(const AnimationClip& clip, float time) {
-    const float local = clip.loop && clip.length > 0.0f ? std::fmod(time, clip.length) : std::min(time, clip.length);
+    // Within the first pass the remainder is the time itself, exactly as fmod gives it.
+    const bool wraps = clip.loop && clip.length > 0.0f;
+    const float local =
+        wraps ? (std::fabs(time) < clip.length ? time : std::fmod(time, clip.length)) : std::min(time, clip.length);
     const size_t clipIndex = static_cast<size_t>(&clip - controller_->clips.data());
     for (const Binding& binding : bindings_[clipIndex]) {
         SceneObject* object = binding.object.Get();
         if (object == nullptr) continue;
-        const AnimatedValue value = binding.track->Sample(local);
+        const AnimatedValue& value = binding.track->Sample(local, blend_);
         Transform& transform = object->GetTransform();
         switch (binding.track->target) {
             case AnimationTrack::Target::Active:
@@ -217,7 +220,7 @@ void Animator::Advance(float seconds) {
             for (const AnimatorCondition& condition : transition.conditions) {
                 if (playing->parameters[static_cast<size_t>(condition.parameter)].kind ==
                     AnimatorParameter::Kind::Trigger) {
-                    parameters_[static_cast<size_t>(condition.parameter)] = false;
+                    parameters_[static_cast<size_t>(condition.parameter)] = 0;
                 }
             }
             Enter(index, transition.to);

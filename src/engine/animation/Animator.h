@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ namespace leapling {
 // the object and its children and calls methods by name at marked times. Parameters (bools and triggers) set
 // by game code choose the transitions. Switching the object or the animator back on starts every layer again
 // from its default state.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     // Designer fields.
     std::string controller;     // the animator file's name: NAME.json in the scene's folder or assets/animators
@@ -67,10 +68,11 @@ private:
     bool StillPlaying(const AnimatorController* playing) const;
 
     std::shared_ptr<const AnimatorController> controller_;
-    std::vector<bool> parameters_;
+    std::vector<uint8_t> parameters_;  // bools and triggers, a byte each: read by every transition every frame
     std::vector<LayerState> layers_;
     std::vector<std::vector<Binding>> bindings_;  // per clip
     std::string state_;                           // the first layer's state, for reports
+    AnimatedValue blend_;                         // a track's value between two keys, while it is applied
 };
 
 }  // namespace leapling

@@ -158,7 +158,7 @@ int IndexByName(const std::vector<T>& items, std::string_view name) {
 
 }  // namespace
 
-AnimatedValue AnimationTrack::Sample(float time) const {
+const AnimatedValue& AnimationTrack::Sample(float time, AnimatedValue& blend) const {
     auto after =
         std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& key) { return t < key.time; });
     if (after == keys.begin()) return keys.front().value;
@@ -166,19 +166,20 @@ AnimatedValue AnimationTrack::Sample(float time) const {
     const AnimationKey& a = *std::prev(after);
     const AnimationKey& b = *after;
     const float f = b.time > a.time ? (time - a.time) / (b.time - a.time) : 1.0f;
-    return std::visit(
-        [&](const auto& from) -> AnimatedValue {
+    std::visit(
+        [&](const auto& from) {
             using T = std::decay_t<decltype(from)>;
             const T& to = std::get<T>(b.value);
             if constexpr (std::is_same_v<T, Color> || std::is_same_v<T, Vector3> || std::is_same_v<T, float>) {
-                return Lerp(from, to, f);
+                blend = Lerp(from, to, f);
             } else if constexpr (std::is_same_v<T, Vector2>) {
-                return Vector2{Lerp(from.x, to.x, f), Lerp(from.y, to.y, f)};
+                blend = Vector2{Lerp(from.x, to.x, f), Lerp(from.y, to.y, f)};
             } else {
-                return from;
+                blend = from;
             }
         },
         a.value);
+    return blend;
 }
 
 int AnimatorController::FindParameter(std::string_view parameterName) const {

@@ -31,7 +31,8 @@ struct AnimationTrack {
     bool step = false;          // hold each key's value until the next (always so for bool and int values)
     std::vector<AnimationKey> keys;
 
-    AnimatedValue Sample(float time) const;
+    // The value at `time`: a key's own value where it is held, else the blend written into `blend`.
+    const AnimatedValue& Sample(float time, AnimatedValue& blend) const;
 };
 
 // A method called by name on the animator's object when playback passes `time`.

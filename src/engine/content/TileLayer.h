@@ -15,7 +15,7 @@ struct Tileset;
 
 // A tile layer of a Tiled map. Its object sits at the map's bottom-left corner; cell (0, 0) is the top-left
 // tile, as in Tiled. Drawing and collision read it.
-class TileLayer : public Component {
+class TileLayer final : public Component {
 public:
     struct TilesetRef {
         uint32_t firstGid = 1;

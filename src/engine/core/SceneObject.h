@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace leapling {
@@ -102,11 +104,26 @@ private:
 
 namespace leapling {
 
+namespace detail {
+
+// A component of a final type is one exactly when its dynamic type is that type, which is cheaper to test than a
+// full dynamic_cast through the class tree.
+template <class T>
+T* ComponentAs(Component* component) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
+
+}  // namespace detail
+
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (T* match = dynamic_cast<T*>(component.get())) return match;
+        if (T* match = detail::ComponentAs<T>(component.get())) return match;
     }
     return nullptr;
 }
@@ -116,7 +133,7 @@ std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> matches;
     for (const auto& component : components_) {
         if (component->destroyed_) continue;
-        if (T* match = dynamic_cast<T*>(component.get())) matches.push_back(match);
+        if (T* match = detail::ComponentAs<T>(component.get())) matches.push_back(match);
     }
     return matches;
 }

@@ -20,8 +20,22 @@ bool ValidPad(int pad) { return pad >= 0 && pad < kMaxPads; }
 }  // namespace
 
 Input::Input(InputSettings settings, std::function<void(const std::string&)> log) : log_(std::move(log)) {
-    for (AxisBinding& binding : settings.axes) axes_.push_back({.binding = std::move(binding)});
-    for (ButtonBinding& binding : settings.buttons) buttons_.push_back({.binding = std::move(binding)});
+    for (AxisBinding& binding : settings.axes) {
+        KeyStates negative = BoundKeys(binding.negativeKeys);
+        KeyStates positive = BoundKeys(binding.positiveKeys);
+        axes_.push_back(
+            {.binding = std::move(binding), .negativeKeys = std::move(negative), .positiveKeys = std::move(positive)});
+    }
+    for (ButtonBinding& binding : settings.buttons) {
+        KeyStates keys = BoundKeys(binding.keys);
+        buttons_.push_back({.binding = std::move(binding), .keys = std::move(keys)});
+    }
+}
+
+Input::KeyStates Input::BoundKeys(const std::vector<int>& keys) {
+    KeyStates states;
+    for (int key : keys) states.push_back(&keys_[key]);
+    return states;
 }
 
 void Input::Feed(const InputEvent& event) {
@@ -70,6 +84,7 @@ void Input::Apply(const InputEvent& event) {
             if (pad == nullptr) break;
             *pad = Pad{};
             pad->connected = true;
+            usedPads_ = std::max(usedPads_, static_cast<size_t>(event.pad) + 1);
             pad->name = event.name;
             break;
         case InputEventType::PadDisconnected:
@@ -109,7 +124,7 @@ void Input::Apply(const InputEvent& event) {
 void Input::BeginFrame(double realDeltaSeconds) {
     for (InputListener* listener : listeners_) listener->OnFrameStart(realDeltaSeconds);
     for (auto& [key, state] : keys_) state.BeginFrame();
-    for (Pad& pad : pads_) {
+    for (Pad& pad : UsedPads()) {
         for (ButtonState& button : pad.buttons) button.BeginFrame();
     }
     for (ButtonState& button : mouseButtons_) button.BeginFrame();
@@ -120,15 +135,13 @@ void Input::BeginFrame(double realDeltaSeconds) {
     virtual_.BeginFrame();
 }
 
-float Input::DigitalDirection(const AxisBinding& binding) const {
-    auto anyKeyHeld = [this](const std::vector<int>& keys) {
-        return std::any_of(keys.begin(), keys.end(), [this](int key) {
-            const auto it = keys_.find(key);
-            return it != keys_.end() && it->second.Held();
-        });
+float Input::DigitalDirection(const AxisState& axis) const {
+    const AxisBinding& binding = axis.binding;
+    auto anyKeyHeld = [](const KeyStates& keys) {
+        return std::any_of(keys.begin(), keys.end(), [](const ButtonState* key) { return key->Held(); });
     };
-    bool negative = anyKeyHeld(binding.negativeKeys);
-    bool positive = anyKeyHeld(binding.positiveKeys);
+    bool negative = anyKeyHeld(axis.negativeKeys);
+    bool positive = anyKeyHeld(axis.positiveKeys);
     if (binding.dpad != DpadDirection::None) {
         const bool horizontal = binding.dpad == DpadDirection::Horizontal;
         negative = negative || PadButtonHeld(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown));
@@ -140,7 +153,7 @@ float Input::DigitalDirection(const AxisBinding& binding) const {
 float Input::StickValue(const AxisBinding& binding) const {
     if (!binding.padAxis) return 0.0f;
     float strongest = 0.0f;
-    for (const Pad& pad : pads_) {
+    for (const Pad& pad : UsedPads()) {
         if (pad.connected) strongest = LargerMagnitude(strongest, pad.axes[static_cast<size_t>(*binding.padAxis)]);
     }
     const float magnitude = std::fabs(strongest);
@@ -150,7 +163,7 @@ float Input::StickValue(const AxisBinding& binding) const {
 
 void Input::UpdateAxis(AxisState& axis, float realDeltaSeconds) const {
     const AxisBinding& binding = axis.binding;
-    const float target = DigitalDirection(binding);
+    const float target = DigitalDirection(axis);
     if (binding.snap && target * axis.digital < 0.0f) axis.digital = 0.0f;
     const float rate = target != 0.0f ? binding.sensitivity : binding.gravity;
     axis.digital = MoveTowards(axis.digital, target, rate * realDeltaSeconds);
@@ -168,10 +181,8 @@ void Input::UpdateButton(NamedButton& button) const {
         wentDown = wentDown || state.Down();
         wentUp = wentUp || state.Up();
     };
-    for (int key : button.binding.keys) {
-        if (const auto it = keys_.find(key); it != keys_.end()) take(it->second);
-    }
-    for (const Pad& pad : pads_) {
+    for (const ButtonState* key : button.keys) take(*key);
+    for (const Pad& pad : UsedPads()) {
         for (int padButton : button.binding.padButtons) take(pad.buttons[static_cast<size_t>(padButton)]);
     }
     // One press of several bound keys at once is one press; a press and release between two frames shows both.
@@ -249,7 +260,8 @@ bool Input::KeyUp(std::string_view keyName) {
 
 bool Input::AnyPadButton(int button, bool (ButtonState::*test)() const) const {
     if (button < 0 || button >= kPadButtonCount) return false;
-    return std::any_of(pads_.begin(), pads_.end(),
+    const std::span<const Pad> pads = UsedPads();
+    return std::any_of(pads.begin(), pads.end(),
                        [&](const Pad& pad) { return (pad.buttons[static_cast<size_t>(button)].*test)(); });
 }
 
@@ -259,7 +271,8 @@ bool Input::PadButtonUp(int button) const { return AnyPadButton(button, &ButtonS
 
 bool Input::AnyKeyDown() const {
     const bool key = std::any_of(keys_.begin(), keys_.end(), [](const auto& entry) { return entry.second.Down(); });
-    return key || std::any_of(pads_.begin(), pads_.end(), [](const Pad& pad) {
+    const std::span<const Pad> pads = UsedPads();
+    return key || std::any_of(pads.begin(), pads.end(), [](const Pad& pad) {
                return std::any_of(pad.buttons.begin(), pad.buttons.end(),
                                   [](const ButtonState& button) { return button.Down(); });
            });

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,9 @@ class Input {
 public:
     // `log` reports names the game asks for that the settings do not know, once each.
     Input(InputSettings settings, std::function<void(const std::string&)> log);
+    // The bindings point into the key table, so an Input stays where it was made.
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // A device event; while devices are diverted only gamepads plugging in and out get through.
     void Feed(const InputEvent& event);
@@ -105,14 +109,19 @@ private:
         std::array<ButtonState, kPadButtonCount> buttons;
         std::array<float, kPadAxisCount> axes{};
     };
+    // The states of a binding's keys, looked up once: every key bound is in keys_ from the start.
+    using KeyStates = std::vector<const ButtonState*>;
     struct AxisState {
         AxisBinding binding;
+        KeyStates negativeKeys;
+        KeyStates positiveKeys;
         float raw = 0.0f;
         float digital = 0.0f;  // keys and d-pad, ramped
         float smoothed = 0.0f;
     };
     struct NamedButton {
         ButtonBinding binding;
+        KeyStates keys;
         bool held = false;
         bool down = false;
         bool up = false;
@@ -125,9 +134,13 @@ private:
     };
 
     const ButtonState* KeyState(std::string_view keyName);
+    KeyStates BoundKeys(const std::vector<int>& keys);
+    // The pad slots that have ever had a gamepad: the others hold nothing and are skipped.
+    std::span<Pad> UsedPads() { return std::span(pads_).first(usedPads_); }
+    std::span<const Pad> UsedPads() const { return std::span(pads_).first(usedPads_); }
     const ButtonState* MouseState(int button) const;
     bool AnyPadButton(int button, bool (ButtonState::*test)() const) const;
-    float DigitalDirection(const AxisBinding& binding) const;
+    float DigitalDirection(const AxisState& axis) const;
     float StickValue(const AxisBinding& binding) const;
     void UpdateAxis(AxisState& axis, float realDeltaSeconds) const;
     void UpdateButton(NamedButton& button) const;
@@ -148,6 +161,7 @@ private:
     // Key names asked for, with their keys: the device's name table is searched once per name, not every frame.
     std::map<std::string, std::optional<int>, std::less<>> keyNames_;
     std::array<Pad, kMaxPads> pads_;
+    size_t usedPads_ = 0;
     std::vector<TouchRecord> touchRecords_;
     std::vector<Touch> touches_;
     Vector2 mousePosition_;

@@ -657,7 +657,8 @@ void PhysicsWorld::Deliver(const PendingEvent& event) {
 }
 
 void PhysicsWorld::DeliverStays() {
-    std::vector<PairKey> staying;
+    std::vector<PairKey>& staying = stayingPairs_;
+    staying.clear();
     for (const auto& [key, pair] : pairs_) {
         if (pair.trigger && pair.announced && pair.touchingFixtures > 0 && pair.announcedStep < stepCount_) {
             staying.push_back(key);

@@ -166,6 +166,8 @@ private:
     std::vector<RaycastHit> rayHits_;
     // The shapes near the ray being cast.
     std::vector<b2Fixture*> nearRay_;
+    // The trigger pairs still overlapping, gathered by each step.
+    std::vector<PairKey> stayingPairs_;
     uint64_t nextSerial_ = 1;
     uint64_t stepCount_ = 0;
     uint64_t revision_ = 0;

@@ -23,7 +23,7 @@ struct EnumNames<BodyType> {
 // Makes its object, and every collider on it and under it, one body of the physics world. Dynamic bodies fall and
 // are pushed; kinematic ones move only by their velocity; static ones stay where the game puts them. The body's
 // pose is written to the transform after each physics step, and a transform moved by game code moves the body.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     BodyType bodyType = BodyType::Dynamic;
     float gravityScale = 1.0f;

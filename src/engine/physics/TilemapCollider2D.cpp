@@ -40,13 +40,20 @@ void TilemapCollider2D::BuildShapes(ShapeBuilder& shapes) {
     height_ = layer->Height();
     tileSize_ = layer->TileSize();
     solid_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    bool anySolid = false;
     for (int row = 0; row < height_; ++row) {
         for (int column = 0; column < width_; ++column) {
             // Tiled counts rows from the top; the outlines count them from the bottom.
-            const uint32_t gid = layer->GidAt(column, height_ - 1 - row);
+            const bool solid = TileCollides(*layer, layer->GidAt(column, height_ - 1 - row));
             solid_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)] =
-                TileCollides(*layer, gid) ? 1 : 0;
+                solid ? 1 : 0;
+            anySolid = anySolid || solid;
         }
+    }
+    // A layer without a solid cell (water, decoration) has no outline, and ray casts skip its grid at once.
+    if (!anySolid) {
+        solid_.clear();
+        return;
     }
     for (std::vector<Vector2>& loop : TraceTileOutlines(solid_, width_, height_)) {
         for (Vector2& point : loop) point = Vector2{point.x * tileSize_.x, point.y * tileSize_.y} + offset;

@@ -8,7 +8,7 @@ namespace leapling {
 
 // The root of an interface: a screen-filling rectangle scaled from a reference resolution, so a layout made for
 // 1920x1080 fits any screen. The scale follows the width, the height or a blend of both.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     Vector2 referenceResolution{1920.0f, 1080.0f};
     // 0 follows the screen width, 1 the height, in between a geometric blend.

@@ -17,7 +17,8 @@ void LayoutGroup::Reflect(TypeBuilder<LayoutGroup>& type) {
 void LayoutGroup::Relayout() {
     const RectTransform* own = GetComponent<RectTransform>();
     if (own == nullptr) return;
-    std::vector<RectTransform*> items;
+    std::vector<RectTransform*>& items = items_;
+    items.clear();
     for (const Transform* child : GetTransform().Children()) {
         const SceneObject& object = child->Owner();
         if (object.IsDestroyed() || !object.IsActiveSelf()) continue;

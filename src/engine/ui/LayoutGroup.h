@@ -6,8 +6,11 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 namespace leapling {
+
+class RectTransform;
 
 // Lines up the active children of its rectangle in a row or a column, each at its own size, with spacing and
 // padding, the whole line placed at the start, centre or end of the group. It lays out again every frame, and at
@@ -24,6 +27,9 @@ public:
     static void Reflect(TypeBuilder<LayoutGroup>& type);
     void Relayout();
     void OnLateFrame() override { Relayout(); }
+
+private:
+    std::vector<RectTransform*> items_;  // the children laid out, kept to save allocating them every frame
 };
 
 template <>

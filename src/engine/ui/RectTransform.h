@@ -9,7 +9,7 @@ namespace leapling {
 // A rectangle on the interface, in canvas units (the canvas's reference pixels), y pointing down and (0, 0) at the
 // top-left. It is placed inside its parent's rectangle: the anchors pick a point or a stretch of the parent (0 to 1
 // on each axis), `size` adds to the stretch, `position` offsets the pivot from the anchors' pivot point.
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
     struct Rect {
         float x = 0.0f;

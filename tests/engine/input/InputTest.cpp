@@ -94,6 +94,12 @@ TEST_F(InputTest, ANamedButtonIsOnePressAcrossItsKeysAndGamepads) {
         {"an unbound gamepad button", {InputEvent::PadButtonChange(0, 1, true)}, true, false, false},
         {"gamepad unplugged while held", {InputEvent::PadDisconnected(0)}, false, false, true},
         {"a button of the unplugged gamepad", {InputEvent::PadButtonChange(0, south, true)}, false, false, false},
+        {"a gamepad in a later slot",
+         {InputEvent::PadConnected(5, "Pad"), InputEvent::PadButtonChange(5, south, true)},
+         true,
+         true,
+         false},
+        {"its button let go", {InputEvent::PadButtonChange(5, south, false)}, false, false, true},
     };
     for (const EdgeStep& step : steps) {
         SCOPED_TRACE(step.what);

@@ -134,6 +134,18 @@ TEST(TilemapCollider2DTest, TilesCollideWhereTheLayerOrTheirTilesetSaysSo) {
     StepPhysics(*engine);
     EXPECT_NEAR(downAt(1.5f), 2.0f, 1e-4f);
     EXPECT_EQ(tiles.GetComponent<TilemapCollider2D>()->OutlineCount(), 1);
+
+    // A layer of decoration alone is never hit, from above or from inside its cells, until its tiles collide.
+    auto decor = test::MakePhysicsEngine();
+    SceneObject& plain = AddTiles(*decor, {"ooo"}, false, tileset);
+    auto hits = [&](Vector2 from) { return decor->GetPhysics().Raycast(from, {0, -1}, 10.0f).has_value(); };
+    EXPECT_FALSE(hits({1.5f, 5.0f}));
+    EXPECT_FALSE(hits({1.5f, 0.5f}));
+    plain.GetComponent<TileLayer>()->collides = true;
+    plain.GetComponent<TilemapCollider2D>()->Rebuild();
+    StepPhysics(*decor);
+    EXPECT_TRUE(hits({1.5f, 5.0f}));
+    EXPECT_TRUE(hits({1.5f, 0.5f}));
 }
 
 TEST(TilemapCollider2DTest, RaysMeetTheTilesWhereTheyMeetTheSameCellsBuiltFromBoxes) {
