@@ -1,7 +1,7 @@
 // Shipped-scene benchmark: the jump course played headless with its solution script, as the runner plays it, first
 // simulated only and then also drawn offscreen at 1280x720 every frame; and the showcase, the busiest scene, drawn
-// for a fixed number of frames. Prints frames per second of simulation and of drawing, and the simulation's speed
-// against real time (the aim: 3,000 times on one core).
+// for a fixed number of frames; and every shipped level once with its solution. Prints frames per second of
+// simulation and of drawing, and the simulation's speed against real time (the aim: 3,000 times on one core).
 
 #include "BenchTiming.h"
 #include "engine/content/ProjectSettings.h"
@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,8 @@ Figures Play(const std::string& scene, const InputScript* script, int64_t frames
     setup.assetsRoot = assets;
     setup.project = ProjectSettings::Load(assets / "project.json");
     setup.recordEvents = true;
+    // The game's own log lines (saves, the absent game server) are not what is measured here.
+    setup.logSink = [](const std::string&) {};
     Engine engine(std::move(setup));
     const GameHooks game = MakeGameHooks();
     game.registerTypes(engine.GetTypes());
@@ -100,6 +103,23 @@ int Run() {
         "the showcase, %d frames drawn at 1280x720, software renderer: %8.1f frames per second, %8.1f per second "
         "of processor time\n",
         kShowcaseFrames, showcase.Fps(), showcase.CpuFps());
+    // What the level checks cost as levels are added: every shipped level played once with its solution.
+    Figures levels;
+    int levelCount = 0;
+    const std::filesystem::path solutions = std::filesystem::path(LEAPLING_SOURCE_DIR) / "tests/fixtures/solutions";
+    for (const auto& file : std::filesystem::directory_iterator(solutions)) {
+        if (file.path().extension() != ".txt") continue;
+        const InputScript solution = InputScript::Load(file.path());
+        const Figures played = Play(file.path().stem().string(), &solution, solution.Length(), false);
+        levels.frames += played.frames;
+        levels.seconds += played.seconds;
+        levels.cpuSeconds += played.cpuSeconds;
+        ++levelCount;
+    }
+    std::printf(
+        "every level's solution (%d levels, %lld frames), simulated: %10.0f frames per second of one core's "
+        "time, %7.0fx real time\n",
+        levelCount, static_cast<long long>(levels.frames), levels.CpuFps(), levels.CpuFps() * kFrameSeconds);
     return realTime >= kAimRealTime ? 0 : 1;
 }
 
