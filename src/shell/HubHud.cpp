@@ -9,8 +9,8 @@
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace leapling {
@@ -18,6 +18,14 @@ namespace leapling {
 using namespace InterfaceWidgets;
 
 namespace {
+
+// A number in printf's fixed or scientific form with `precision` digits after the point, always with a '.'.
+std::string Printed(float value, std::chars_format format, int precision) {
+    char buffer[64];
+    const std::to_chars_result end =
+        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), format, precision);
+    return std::string(buffer, end.ptr);
+}
 
 std::string TwoDigits(long long value) {
     std::string text = std::to_string(value);
@@ -27,10 +35,9 @@ std::string TwoDigits(long long value) {
 // Sixtieths of a second in `rest`: the fraction of `rest` rounded to 7 significant decimal digits, times 60,
 // truncated. Done in exact decimal arithmetic so that a fraction such as 0.35 gives 21, not 20.99...
 long long Sixtieths(float rest) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.6e", static_cast<double>(std::fabs(rest)));
-    // buffer: d.dddddde±XX, seven significant digits times 10^(exponent - 6).
-    const std::string text = buffer;
+    // d.dddddde±XX, seven significant digits times 10^(exponent - 6): printf's "%.6e", made without its cost, which
+    // the clock pays every frame.
+    const std::string text = Printed(std::fabs(rest), std::chars_format::scientific, 6);
     const long long digits = std::stoll(text.substr(0, 1) + text.substr(2, 6));
     const int exponent = std::atoi(text.c_str() + text.find('e') + 1);
     const int fractionDigits = 6 - exponent;
@@ -49,11 +56,8 @@ std::string UserInterface::FormatValueToTime(float value) {
     const int minutes = static_cast<int>(value / 60.0f);
     const float rest = value - static_cast<float>(minutes) * 60.0f;
     const std::string minutesPart = minutes <= 0 ? "" : std::to_string(minutes) + ":";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(rest));
-    std::string seconds = buffer;
+    std::string seconds = Printed(rest, std::chars_format::fixed, 2);
     seconds = seconds.substr(0, seconds.find('.'));
-    seconds = seconds.substr(0, seconds.find(','));
     if (seconds.size() == 1) seconds = "0" + seconds;
     return minutesPart + seconds + ":" + TwoDigits(Sixtieths(rest));
 }
