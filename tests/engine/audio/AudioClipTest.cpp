@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/reflect/TypeInfo.h"
 
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -83,8 +84,8 @@ TEST(AudioClipTest, MissingAndDamagedFilesAreLoggedOnceAndGiveNoClip) {
 }
 
 TEST(AudioClipTest, MusicIsFoundWhenNoSoundHasTheName) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "leapling-audio-music";
-    std::filesystem::remove_all(root);
+    const test::TempFolder folder("audio-music");
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "music" / "tracks");
     std::filesystem::copy_file(std::filesystem::path(LEAPLING_TEST_FIXTURES) / "sounds" / "Hum.ogg",
                                root / "music" / "tracks" / "Area1.ogg");
@@ -92,7 +93,6 @@ TEST(AudioClipTest, MusicIsFoundWhenNoSoundHasTheName) {
     options.assetsRoot = root;
     auto engine = test::MakeEngine(std::move(options));
     EXPECT_NEAR(engine->GetAudio().GetClip("tracks/Area1")->Length(), 0.5, 1e-3);
-    std::filesystem::remove_all(root);
 }
 
 // Content names clips by name; the report writes the name back.

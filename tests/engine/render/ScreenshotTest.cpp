@@ -1,3 +1,5 @@
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,13 +15,6 @@ namespace {
 
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        work = std::filesystem::temp_directory_path() /
-            ("leapling-shot-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(work);
-    }
-    void TearDown() override { std::filesystem::remove_all(work); }
-
     int Run(const std::string& arguments) {
         const std::string command = std::string(LEAPLING_EXECUTABLE) + " --headless --scene Gallery " + arguments +
             " 2>" + (work / "stderr.txt").string() + " >" + (work / "stdout.txt").string();
@@ -53,7 +48,9 @@ protected:
         return line == std::string::npos ? -1.0 : std::stod(output.substr(line + 17));
     }
 
-    std::filesystem::path work;
+    // Its own folder per run, so two checkouts testing at once on one machine keep apart.
+    test::TempFolder folder{"shot"};
+    const std::filesystem::path& work = folder.Path();
     std::string errors;
     std::string output;
 };

@@ -5,6 +5,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteSheet.h"
+#include "support/TempFolder.h"
 #include "support/TestEngine.h"
 
 #include <gmock/gmock.h>
@@ -77,7 +78,8 @@ TEST(SpriteTest, SheetFramesReadWithPivotsAndBrokenSheetsNameTheProblem) {
         {R"({"frames": [{"x": 0, "y": 0, "w": 1, "h": 2, "pivot": 0.5}]})", "pivot"},
         {R"({"frames": [)", "broken.json"},  // malformed JSON: the file is named
     };
-    const auto file = std::filesystem::temp_directory_path() / "leapling-sprite-test-broken.json";
+    const test::TempFolder folder("sprite");
+    const auto file = folder / "leapling-sprite-test-broken.json";
     for (const auto& [text, problem] : broken) {
         std::ofstream(file) << text;
         try {

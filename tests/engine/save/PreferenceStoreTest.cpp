@@ -1,4 +1,5 @@
 #include "engine/save/PreferenceStore.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -441,8 +442,8 @@ TEST(PreferenceStoreTest, ToJsonTextIsSortedByKeyAndParses) {
 }
 
 TEST(PreferenceStoreTest, ASandboxKeepsWritesOffTheFileAndClosingItPutsTheOldValuesBack) {
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "leapling-sandbox-prefs.json";
-    std::filesystem::remove(path);
+    const test::TempFolder folder("sandbox");
+    const std::filesystem::path path = folder / "prefs.json";
     {
         PreferenceStore store(path, nullptr);
         store.SetInt("Level1 Death Count", 3);
@@ -464,7 +465,6 @@ TEST(PreferenceStoreTest, ASandboxKeepsWritesOffTheFileAndClosingItPutsTheOldVal
     const PreferenceStore reread(path, nullptr);
     EXPECT_EQ(reread.GetInt("Level1 Death Count"), 3);
     EXPECT_EQ(reread.GetInt("Level1 Passed"), 1) << "writes reach the file again";
-    std::filesystem::remove(path);
 }
 
 }  // namespace
