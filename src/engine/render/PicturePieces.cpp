@@ -16,19 +16,17 @@ const std::vector<PicturePieces::Piece>& PicturePieces::Of(PixelRect source) {
 }
 
 PicturePieces::Cover PicturePieces::CoverOf(int left, int top, int right, int bottom) const {
-    bool anyClear = false;
     bool anyShown = false;
     bool allOpaque = true;
     for (int y = top; y < bottom; ++y) {
         const uint8_t* row = alpha_.data() + static_cast<size_t>(y) * static_cast<size_t>(size_.w);
         for (int x = left; x < right; ++x) {
-            anyClear = anyClear || row[x] == 0;
             anyShown = anyShown || row[x] != 0;
             allOpaque = allOpaque && row[x] == 255;
         }
     }
     if (!anyShown) return Cover::Clear;
-    return allOpaque && !anyClear ? Cover::Opaque : Cover::Mixed;
+    return allOpaque ? Cover::Opaque : Cover::Mixed;
 }
 
 std::vector<PicturePieces::Piece> PicturePieces::Cut(PixelRect source) const {
