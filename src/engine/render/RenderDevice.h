@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -82,8 +83,11 @@ public:
     virtual void DestroyTexture(TextureId texture) = 0;
     virtual PixelSize TextureSize(TextureId texture) const = 0;
 
-    // kNoTexture draws to the output again.
+    // kNoTexture draws to the output again. A new target is drawn unclipped.
     virtual void SetTarget(TextureId target) = 0;
+    // Keeps the draws that follow, fills and texts included, inside `clip` of the current target (none: all of it).
+    // Clearing always clears the whole target.
+    virtual void SetClip(const std::optional<PixelRect>& clip) = 0;
     virtual void Clear(const Color& color) = 0;
     virtual void DrawQuad(const QuadDraw& quad) = 0;
     // An axis-aligned rectangle with its top-left corner at `topLeft`.

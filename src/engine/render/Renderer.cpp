@@ -99,21 +99,25 @@ void Renderer::Present(World& world) {
     device_.Present();
 }
 
-// Whether a rectangle centred on `center` (turned any way when `turned`) reaches into the current target. Anything
-// that does not would draw no pixel, so leaving it out changes nothing.
+// Whether a rectangle centred on `center` (turned any way when `turned`) reaches into the current target, or its
+// clip. Anything that does not would draw no pixel, so leaving it out changes nothing.
 bool Renderer::Visible(Vector2 center, Vector2 size, bool turned) const {
     const float radius = 0.5f * std::hypot(size.x, size.y);
     const Vector2 half = turned ? Vector2{radius, radius} : Vector2{std::fabs(size.x), std::fabs(size.y)} * 0.5f;
+    const PixelRect area = clip_.value_or(PixelRect{0, 0, static_cast<int>(target_.x), static_cast<int>(target_.y)});
     // A pixel of slack for the rounding of the device's edges.
-    return center.x + half.x >= -1.0f && center.y + half.y >= -1.0f && center.x - half.x <= target_.x + 1.0f &&
-        center.y - half.y <= target_.y + 1.0f;
+    return center.x + half.x >= static_cast<float>(area.x) - 1.0f &&
+        center.y + half.y >= static_cast<float>(area.y) - 1.0f &&
+        center.x - half.x <= static_cast<float>(area.x + area.w) + 1.0f &&
+        center.y - half.y <= static_cast<float>(area.y + area.h) + 1.0f;
 }
 
 void Renderer::Count(Vector2 size) {
     FrameStats::DrawCounts& drawn = engine_.GetStats().Drawn();
     ++drawn.drawCalls;
-    const float w = std::min(std::fabs(size.x), target_.x);
-    const float h = std::min(std::fabs(size.y), target_.y);
+    const Vector2 area = clip_ ? Vector2{static_cast<float>(clip_->w), static_cast<float>(clip_->h)} : target_;
+    const float w = std::min(std::fabs(size.x), area.x);
+    const float h = std::min(std::fabs(size.y), area.y);
     drawn.pixels += static_cast<int64_t>(w * h);
 }
 
@@ -127,7 +131,7 @@ bool Renderer::Unseen(const Color& color, BlendMode blend) {
 }
 
 void Renderer::Quad(const QuadDraw& quad) {
-    if (Unseen(quad.color, quad.blend)) return;
+    if (Unseen(quad.color, quad.blend) || (clip_ && !Visible(quad.center, quad.size, quad.angle != 0.0f))) return;
     Count(quad.size);
     QuadDraw tinted = quad;
     tinted.color = Tinted(quad.color);
@@ -135,7 +139,7 @@ void Renderer::Quad(const QuadDraw& quad) {
 }
 
 void Renderer::Fill(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend) {
-    if (Unseen(color, blend)) return;
+    if (Unseen(color, blend) || (clip_ && !Visible(topLeft + size * 0.5f, size, false))) return;
     Count(size);
     device_.FillRect(topLeft, size, Tinted(color), blend);
 }
@@ -191,6 +195,7 @@ void Renderer::Draw(World& world) {
         // The light map is drawn before the scene: a GPU then finishes with it before the scene starts instead of
         // breaking off the scene's drawing to make it.
         UpdateLightMap();
+        PlanLightBox();
         ClearTarget(Tinted(camera->backgroundColor));
         items_.clear();
         for (const Component* component : world.FindObjectsOfType<Component>()) {
@@ -205,15 +210,8 @@ void Renderer::Draw(World& world) {
         }
         std::stable_sort(items_.begin(), items_.end(),
                          [](const DrawItem& a, const DrawItem& b) { return a.sortingOrder < b.sortingOrder; });
-        for (const DrawItem& item : items_) {
-            if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item.component)) {
-                DrawSprite(*sprite, *camera);
-            } else if (const auto* tiles = dynamic_cast<const TileLayer*>(item.component)) {
-                DrawTiles(*tiles, *camera);
-            } else {
-                DrawParticles(static_cast<const ParticleEmitter&>(*item.component), *camera);
-            }
-        }
+        DrawItems(*camera);
+        if (lights_.box) RedrawUnderLights(*camera);
         tint_ = Color{};
         DrawLights();
         DropGoneChunks();
@@ -226,6 +224,18 @@ void Renderer::Draw(World& world) {
     screen_ = target_ = outputSize;
     DrawInterface(world);
     if (overlay_) overlay_(device_);
+}
+
+void Renderer::DrawItems(const Camera& camera) {
+    for (const DrawItem& item : items_) {
+        if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(item.component)) {
+            DrawSprite(*sprite, camera);
+        } else if (const auto* tiles = dynamic_cast<const TileLayer*>(item.component)) {
+            DrawTiles(*tiles, camera);
+        } else {
+            DrawParticles(static_cast<const ParticleEmitter&>(*item.component), camera);
+        }
+    }
 }
 
 Vector3 Renderer::RenderPosition(const Transform& transform) const {
@@ -305,7 +315,8 @@ void Renderer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) 
     const Vector2 onScreen = camera.WorldToScreen(center, screen_, eye_);
     const Vector2 size{width * pixels, height * pixels};
     if (!Visible(onScreen, size, degrees != 0.0f)) return;
-    ++engine_.GetStats().Drawn().sprites;
+    // Counted once, not again where the scene is drawn a second time under the lights.
+    if (!clip_) ++engine_.GetStats().Drawn().sprites;
     Quad({sprite->texture, sprite->source, onScreen, size, -degrees, flipX, flipY, renderer.color, BlendMode::Normal});
 }
 
@@ -426,8 +437,9 @@ const Renderer::TileChunk& Renderer::Chunk(const TileLayer& layer, int chunkColu
     chunk.cells = {left, top, right - left, below - top};
     const PixelSize size{chunk.cells.w * tile.w, chunk.cells.h * tile.h};
     chunk.texture = device_.CreatePixelTarget(size);
-    // The tiles' own colours: the chunk is tinted when it is drawn.
+    // The tiles' own colours: the chunk is tinted when it is drawn. Nor is the chunk clipped to the lights' box.
     const Color tint = std::exchange(tint_, Color{});
+    const std::optional<PixelRect> clip = std::exchange(clip_, std::nullopt);
     device_.SetTarget(chunk.texture);
     const Vector2 screen = target_;
     target_ = {static_cast<float>(size.w), static_cast<float>(size.h)};
@@ -444,6 +456,8 @@ const Renderer::TileChunk& Renderer::Chunk(const TileLayer& layer, int chunkColu
     device_.SetTarget(sceneTarget_);
     target_ = screen;
     tint_ = tint;
+    clip_ = clip;
+    if (clip_) device_.SetClip(clip_);
     return chunk;
 }
 
@@ -553,6 +567,46 @@ void Renderer::UpdateLightMap() {
     }
 }
 
+// On a GPU, a view whose point lights gather in less than half of it is tinted by the global light like a plainly lit
+// one, and only the box around the lights' squares is drawn again untinted and multiplied by the map: the same
+// product up to the rounding of the last bit, without a pass over the rest of the screen. The box's edges must fall
+// on whole pixels of both the map and the scene.
+void Renderer::PlanLightBox() {
+    lights_.box.reset();
+    if (!device_.DrawsOnGpu() || !lights_.lit || lights_.tinted || lights_.spots.empty() || IsFullLight(lights_.sum)) {
+        return;
+    }
+    const PixelSize mapSize = LightMapSize();
+    const int scale = static_cast<int>(screen_.x) / mapSize.w;
+    if (scale * mapSize.w != static_cast<int>(screen_.x) || scale * mapSize.h != static_cast<int>(screen_.y)) return;
+    const std::vector<PixelRect> squares = SpotSquares(mapSize);
+    if (squares.empty() || squares.size() > kMaxLightSquares) return;
+    int left = mapSize.w;
+    int top = mapSize.h;
+    int right = 0;
+    int bottom = 0;
+    for (const PixelRect& square : squares) {
+        left = std::min(left, square.x);
+        top = std::min(top, square.y);
+        right = std::max(right, square.x + square.w);
+        bottom = std::max(bottom, square.y + square.h);
+    }
+    if ((right - left) * (bottom - top) * 2 > mapSize.w * mapSize.h) return;
+    lights_.box = PixelRect{left, top, right - left, bottom - top};
+    tint_ = lights_.sum;
+}
+
+void Renderer::RedrawUnderLights(const Camera& camera) {
+    const int scale = static_cast<int>(screen_.x) / LightMapSize().w;
+    const PixelRect& box = *lights_.box;
+    clip_ = PixelRect{box.x * scale, box.y * scale, box.w * scale, box.h * scale};
+    device_.SetClip(clip_);
+    tint_ = Color{};
+    Fill({static_cast<float>(clip_->x), static_cast<float>(clip_->y)},
+         {static_cast<float>(clip_->w), static_cast<float>(clip_->h)}, camera.backgroundColor, BlendMode::Copy);
+    DrawItems(camera);
+}
+
 void Renderer::DrawLights() {
     if (!lights_.lit || lights_.tinted) return;
     // Only global light in view: the map is one colour everywhere, so a one-pixel map stretched over the screen
@@ -563,32 +617,52 @@ void Renderer::DrawLights() {
     }
     const PixelSize mapSize = LightMapSize();
     const float toMap = static_cast<float>(mapSize.w) / screen_.x;
-    if (device_.DrawsOnGpu() && MultiplyAroundSpots(mapSize, toMap)) return;
-    Quad({lightMap_, {}, screen_ * 0.5f, screen_, 0.0f, false, false, Color{}, BlendMode::Multiply});
+    const PixelRect area = lights_.box.value_or(PixelRect{0, 0, mapSize.w, mapSize.h});
+    if (!device_.DrawsOnGpu() || !MultiplyAroundSpots(area, toMap)) {
+        // All of the map (or of the box), stretched over the screen.
+        const Vector2 topLeft = Vector2{static_cast<float>(area.x), static_cast<float>(area.y)} / toMap;
+        const Vector2 size = Vector2{static_cast<float>(area.w), static_cast<float>(area.h)} / toMap;
+        Quad({lightMap_, lights_.box ? area : PixelRect{}, topLeft + size * 0.5f, size, 0.0f, false, false, Color{},
+              BlendMode::Multiply});
+    }
+    if (lights_.box) {
+        device_.SetClip(std::nullopt);
+        clip_.reset();
+    }
 }
 
-bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
-    // Outside every point light's square the map is the global light's sum, so on a GPU only the squares are
-    // multiplied by the map and the rest of the screen by that one colour: fewer pixels read from the map, the same
-    // product up to the rounding of the last bit. The squares' edges cut the map into a grid whose cells are each in
-    // some square or in none; a row's runs of cells of one kind are drawn as one rectangle, so each pixel is
-    // multiplied once. Squares covering most of the view, or so many that the grid is fine, gain nothing.
+std::vector<PixelRect> Renderer::SpotSquares(PixelSize mapSize) const {
     const auto clampX = [&](float x) { return std::clamp(static_cast<int>(x), 0, mapSize.w); };
     const auto clampY = [&](float y) { return std::clamp(static_cast<int>(y), 0, mapSize.h); };
     std::vector<PixelRect> squares;
-    std::vector<int> columns{0, mapSize.w};
-    std::vector<int> rows{0, mapSize.h};
     for (const MapLight& light : lightMapHolds_.lights) {
         const int left = clampX(std::floor(light.center.x - light.size.x * 0.5f));
         const int top = clampY(std::floor(light.center.y - light.size.y * 0.5f));
         const int right = clampX(std::ceil(light.center.x + light.size.x * 0.5f));
         const int bottom = clampY(std::ceil(light.center.y + light.size.y * 0.5f));
-        if (right <= left || bottom <= top) continue;
-        squares.push_back({left, top, right - left, bottom - top});
-        columns.insert(columns.end(), {left, right});
-        rows.insert(rows.end(), {top, bottom});
+        if (right > left && bottom > top) squares.push_back({left, top, right - left, bottom - top});
     }
+    return squares;
+}
+
+bool Renderer::MultiplyAroundSpots(PixelRect area, float toMap) {
+    // Outside every point light's square the map is the global light's sum, so on a GPU only the squares are
+    // multiplied by the map and the rest of the area by that one colour: fewer pixels read from the map, the same
+    // product up to the rounding of the last bit. The squares' edges cut the area into a grid whose cells are each in
+    // some square or in none; a row's runs of cells of one kind are drawn as one rectangle, so each pixel is
+    // multiplied once. Squares covering most of the area, or so many that the grid is fine, gain nothing.
+    const std::vector<PixelRect> squares = SpotSquares(LightMapSize());
     if (squares.empty() || squares.size() > kMaxLightSquares) return false;
+    std::vector<int> columns{area.x, area.x + area.w};
+    std::vector<int> rows{area.y, area.y + area.h};
+    for (const PixelRect& square : squares) {
+        columns.insert(
+            columns.end(),
+            {std::clamp(square.x, area.x, area.x + area.w), std::clamp(square.x + square.w, area.x, area.x + area.w)});
+        rows.insert(
+            rows.end(),
+            {std::clamp(square.y, area.y, area.y + area.h), std::clamp(square.y + square.h, area.y, area.y + area.h)});
+    }
     for (std::vector<int>* edges : {&columns, &rows}) {
         std::sort(edges->begin(), edges->end());
         edges->erase(std::unique(edges->begin(), edges->end()), edges->end());
@@ -618,13 +692,13 @@ bool Renderer::MultiplyAroundSpots(PixelSize mapSize, float toMap) {
             }
         }
     }
-    if (litArea * 10 > mapSize.w * mapSize.h * 7) return false;
+    if (litArea * 10 > area.w * area.h * 7) return false;
     for (const Run& run : runs) {
         const Vector2 topLeft = Vector2{static_cast<float>(run.area.x), static_cast<float>(run.area.y)} / toMap;
         const Vector2 size = Vector2{static_cast<float>(run.area.w), static_cast<float>(run.area.h)} / toMap;
         if (run.lit) {
             Quad({lightMap_, run.area, topLeft + size * 0.5f, size, 0.0f, false, false, Color{}, BlendMode::Multiply});
-        } else {
+        } else if (!IsFullLight(lightMapHolds_.sum)) {
             MultiplyPlain(lightMapHolds_.sum, topLeft, size);
         }
     }

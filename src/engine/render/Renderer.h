@@ -29,10 +29,11 @@ class World;
 
 // Draws a world through a render device: the main camera's background, then sprites, tile layers and particle
 // effects by sorting order (ties in creation order), then the light map multiplied over them, then the interface
-// and the overlay // in screen pixels: the canvases by sorting order, each one's images and texts parents first, then
+// and the overlay, in screen pixels: the canvases by sorting order, each one's images and texts parents first, then
 // its children in order. Pictures that cannot be loaded are reported once in the log and not drawn. What lies wholly
 // outside the view is not drawn; the quality preset may draw the scene smaller and stretch it over the screen; on a
-// GPU, tile layers come from cached chunks and a plainly lit scene is tinted instead of multiplied by a light map.
+// GPU, tile layers come from cached chunks, and a plainly lit scene, or the part of it away from its point lights,
+// is tinted instead of multiplied by a light map.
 class Renderer final : public FramePresenter {
 public:
     Renderer(Engine& engine, RenderDevice& device);
@@ -94,6 +95,8 @@ private:
     TextureId Texture(const std::filesystem::path& png);
     const ResolvedSprite* Resolve(const Sprite& sprite);
     void Report(const std::string& problem);
+    // The sprites, tile layers and particle effects, by sorting order.
+    void DrawItems(const Camera& camera);
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
     void DrawTiles(const TileLayer& layer, const Camera& camera);
     // Draws the layer's cells in view as cached chunks; false when its tiles do not fit the chunks' grid.
@@ -114,6 +117,9 @@ private:
         Color sum;         // the global lights'
         std::vector<Spot> spots;
         bool tinted = false;  // the global light tints each draw instead of a light map
+        // On a GPU, the box of the light map around the point lights' squares, when the scene is tinted outside it
+        // and drawn again untinted inside it.
+        std::optional<PixelRect> box;
     };
     // A point light as the light map holds it: where, how wide and how bright, in the map's pixels.
     struct MapLight {
@@ -133,11 +139,16 @@ private:
     PixelSize LightMapSize() const;
     // Draws the planned point lights into the light map, unless it holds them already.
     void UpdateLightMap();
+    void PlanLightBox();
+    // Draws the scene again, untinted, inside the lights' box.
+    void RedrawUnderLights(const Camera& camera);
+    // The point lights' squares on the map, clipped to it.
+    std::vector<PixelRect> SpotSquares(PixelSize mapSize) const;
     // Multiplies the scene by the planned light.
     void DrawLights();
-    // On a GPU: multiplies the map in only over the lights' squares and the global light's plain colour elsewhere;
-    // false when the squares cover most of the view or are too many.
-    bool MultiplyAroundSpots(PixelSize mapSize, float toMap);
+    // On a GPU: multiplies `area` of the map in only over the lights' squares and the global light's plain colour
+    // elsewhere; false when the squares cover most of the area or are too many.
+    bool MultiplyAroundSpots(PixelRect area, float toMap);
     // Multiplies a rectangle of the scene by one colour of light.
     void MultiplyPlain(const Color& light, Vector2 topLeft, Vector2 size);
     Color Tinted(const Color& color) const;
@@ -167,6 +178,8 @@ private:
     LightPlan lights_;
     // Multiplies the colour of every draw of the scene while the light plan tints it.
     Color tint_;
+    // The part of the target being drawn again under the lights, in its pixels; what lies outside is not drawn.
+    std::optional<PixelRect> clip_;
     // The one-pixel light map of a view lit by global light only.
     TextureId plainLightMap_ = kNoTexture;
     std::optional<Color> plainLightMapHolds_;

@@ -424,8 +424,19 @@ PixelSize SdlRenderDevice::TextureSize(TextureId texture) const {
 }
 
 void SdlRenderDevice::SetTarget(TextureId target) {
+    // Unclipped before it is left, so the renderer does not bring the clip back when it returns to this target.
+    SetClip(std::nullopt);
     target_ = Get(target) != nullptr ? target : kNoTexture;
     SDL_SetRenderTarget(renderer_, Get(target));
+}
+
+void SdlRenderDevice::SetClip(const std::optional<PixelRect>& clip) {
+    if (!clip && !clipped_) return;
+    Flush();
+    if (TextureEntry* target = TargetCanvas()) Settle(*target);
+    const SDL_Rect rect = clip ? SDL_Rect{clip->x, clip->y, clip->w, clip->h} : SDL_Rect{};
+    SDL_RenderSetClipRect(renderer_, clip ? &rect : nullptr);
+    clipped_ = clip.has_value();
 }
 
 void SdlRenderDevice::Clear(const Color& color) {
@@ -473,9 +484,9 @@ bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw&
     int access = 0;
     PixelSize size;
     SDL_QueryTexture(texture, nullptr, &access, &size.w, &size.h);
-    if (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr || quad.blend != BlendMode::Multiply ||
-        access != SDL_TEXTUREACCESS_TARGET || quad.source.w > 0 || quad.angle != 0.0f || quad.flipX || quad.flipY ||
-        !IsWhite(quad.color)) {
+    if (clipped_ || surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr ||
+        quad.blend != BlendMode::Multiply || access != SDL_TEXTUREACCESS_TARGET || quad.source.w > 0 ||
+        quad.angle != 0.0f || quad.flipX || quad.flipY || !IsWhite(quad.color)) {
         return false;
     }
     Flush();
@@ -548,7 +559,9 @@ std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& 
 bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans,
                             PixelRect from, int left, int top, SDL_Color tint) {
     TextureEntry* target = TargetCanvas();
-    if (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr)) return false;
+    if (clipped_ || (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr))) {
+        return false;
+    }
     SDL_RenderFlush(renderer_);
     if (target != nullptr && !CatchUp(*target)) return false;
     SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;

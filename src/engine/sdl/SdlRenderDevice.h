@@ -41,6 +41,7 @@ public:
     void DestroyTexture(TextureId texture) override;
     PixelSize TextureSize(TextureId texture) const override;
     void SetTarget(TextureId target) override;
+    void SetClip(const std::optional<PixelRect>& clip) override;
     void Clear(const Color& color) override;
     void DrawQuad(const QuadDraw& quad) override;
     void FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend = BlendMode::Normal) override;
@@ -142,6 +143,8 @@ private:
     bool software_;         // SDL's software renderer, offscreen or on a window
     std::vector<TextureEntry> textures_;
     TextureId target_ = kNoTexture;
+    // Clipped drawing goes through the renderer, which clips; the device's own pixel loops do not.
+    bool clipped_ = false;
     // A light map's pixels read back from the renderer, and its stretch over the output, kept between frames.
     std::vector<uint32_t> readBack_;
     LightMapStretch lightStretch_;

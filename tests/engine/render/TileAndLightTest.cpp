@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace leapling::test {
 namespace {
@@ -31,15 +32,17 @@ public:
     }
     void DestroyTexture(TextureId) override { ++destroyed; }
     PixelSize TextureSize(TextureId texture) const override { return sizes.at(static_cast<size_t>(texture)); }
-    void SetTarget(TextureId) override {}
+    void SetTarget(TextureId) override { clip.reset(); }
+    void SetClip(const std::optional<PixelRect>& area) override { clip = area; }
     void Clear(const Color&) override {}
     void DrawQuad(const QuadDraw& quad) override {
         ++quads;
         colors.push_back(quad.color);
         draws.push_back(quad);
+        clips.push_back(clip);
     }
     void FillRect(Vector2 topLeft, Vector2 size, const Color& color, BlendMode blend) override {
-        fills.push_back({topLeft, size, color, blend});
+        fills.push_back({topLeft, size, color, blend, clip});
     }
     void DrawText(const TextDraw&) override {}
     PixelSize MeasureText(const std::filesystem::path&, int, const std::string&) override { return {}; }
@@ -54,11 +57,14 @@ public:
     int destroyed = 0;
     std::vector<Color> colors;
     std::vector<QuadDraw> draws;
+    std::optional<PixelRect> clip;
+    std::vector<std::optional<PixelRect>> clips;  // by draw
     struct Fill {
         Vector2 topLeft;
         Vector2 size;
         Color color;
         BlendMode blend;
+        std::optional<PixelRect> clip;
     };
     std::vector<Fill> fills;
     std::vector<PixelSize> targets;
@@ -340,19 +346,28 @@ TEST_F(TileAndLightTest, OnAGpuTileLayersAreDrawnFromChunksMadeOnceAndRemadeForN
     EXPECT_EQ(counting.quads, 68);
 }
 
-// On a GPU small lights multiply the map in only over their own squares; the global light's colour covers the rest
-// of the screen, each pixel once.
+// On a GPU, point lights gathered in a small part of the view: the scene is tinted by the global light, and only the
+// box around the lights' squares is drawn again untinted and multiplied, by the map inside the squares and by the
+// global light's plain colour around them, each pixel once. Lights spread over the view multiply the whole screen
+// that way instead, the scene untinted.
 TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights) {
     Camera();
     Light(true, {1, 1, 1, 1}, 0.3f);
-    // 20 screen pixels across at 40 pixels a unit, 10 on the map.
+    // 40 screen pixels a unit: a quad picture is 40 pixels wide and a light's square 20, 10 on the map.
+    SpriteObject("NearTheLight", "test/quad", {-1.0f, 0.5f, 0.0f});
+    SpriteObject("FarFromIt", "test/quad", {3.0f, 1.5f, 0.0f});
     const struct {
         const char* name;
         std::vector<Vector3> spots;
         int mapDraws;
+        std::optional<PixelRect> box;  // on the screen
     } cases[] = {
-        {"one light", {{-1.0f, 0.5f, 0.0f}}, 1},
-        {"two apart, a third overlapping one", {{-1.0f, 0.5f, 0.0f}, {2.0f, -1.0f, 0.0f}, {2.1f, -0.9f, 0.0f}}, 4},
+        {"one light", {{-1.0f, 0.5f, 0.0f}}, 1, PixelRect{110, 50, 20, 20}},
+        {"two apart, a third overlapping one",
+         {{-1.0f, 0.5f, 0.0f}, {2.0f, -1.0f, 0.0f}, {2.1f, -0.9f, 0.0f}},
+         4,
+         PixelRect{110, 50, 144, 80}},
+        {"spread over the view", {{-3.5f, 1.5f, 0.0f}, {3.5f, -1.5f, 0.0f}}, 2, std::nullopt},
     };
     CountingDevice counting;
     counting.gpu = true;
@@ -369,8 +384,10 @@ TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights
             spots.back()->radius = 0.25f;
         }
         counting.draws.clear();
+        counting.clips.clear();
         counting.fills.clear();
         countingRenderer.Draw(engine->GetWorld());
+        const PixelRect region = lit.box.value_or(PixelRect{0, 0, 320, 160});
         std::vector<int> times(320 * 160, 0);
         const auto cover = [&](Vector2 topLeft, Vector2 size) {
             for (int y = static_cast<int>(topLeft.y); y < static_cast<int>(topLeft.y + size.y); ++y) {
@@ -380,8 +397,12 @@ TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights
             }
         };
         int mapDraws = 0;
-        for (const QuadDraw& quad : counting.draws) {
+        std::vector<std::pair<Color, bool>> pictures;  // the sprites' colours in the order drawn, and if clipped
+        for (size_t i = 0; i < counting.draws.size(); ++i) {
+            const QuadDraw& quad = counting.draws[i];
+            if (quad.blend == BlendMode::Normal) pictures.emplace_back(quad.color, counting.clips[i].has_value());
             if (quad.blend != BlendMode::Multiply) continue;
+            EXPECT_EQ(counting.clips[i], lit.box);
             ASSERT_EQ(counting.sizes.at(static_cast<size_t>(quad.texture)), (PixelSize{160, 80}));
             ++mapDraws;
             EXPECT_GT(quad.source.w, 0) << "a part of the map";
@@ -392,12 +413,30 @@ TEST_F(TileAndLightTest, OnAGpuTheLightMapIsMultipliedInOnlyAroundThePointLights
         }
         // The rest is multiplied by the global light's plain colour, filled without reading a picture.
         for (const CountingDevice::Fill& fill : counting.fills) {
+            EXPECT_EQ(fill.clip, lit.box);
+            if (fill.blend == BlendMode::Copy) {
+                EXPECT_EQ(fill.topLeft, (Vector2{static_cast<float>(region.x), static_cast<float>(region.y)}))
+                    << "the box cleared to the background before the scene is drawn in it again";
+                continue;
+            }
             ASSERT_EQ(fill.blend, BlendMode::Multiply);
             EXPECT_FLOAT_EQ(fill.color.r, 0.3f);
             cover(fill.topLeft, fill.size);
         }
         EXPECT_EQ(mapDraws, lit.mapDraws);
-        EXPECT_EQ(std::count(times.begin(), times.end(), 1), 320 * 160) << "the whole screen, each pixel once";
+        for (int y = 0; y < 160; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const bool inside =
+                    x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h;
+                ASSERT_EQ(times[static_cast<size_t>(y * 320 + x)], inside ? 1 : 0) << x << "," << y;
+            }
+        }
+        using Drawn = std::vector<std::pair<Color, bool>>;
+        const Color tinted{0.3f, 0.3f, 0.3f, 1.0f};
+        // Both sprites tinted, then again untinted inside the box only the one reaching into it.
+        const Drawn expected = lit.box ? Drawn{{tinted, false}, {tinted, false}, {Color{}, true}}
+                                       : Drawn{{Color{}, false}, {Color{}, false}};
+        EXPECT_EQ(pictures, expected);
     }
 
     Light2D& spot = *spots.front();
