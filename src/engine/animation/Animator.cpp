@@ -146,6 +146,8 @@ bool Animator::StillPlaying(const AnimatorController* playing) const {
 // negative `from` includes the events at the very start), each once per pass through the clip. Returns false
 // when an event switched this animator off or replaced its controller, so the caller stops.
 bool Animator::FireEvents(const AnimationClip& clip, float from, float to) {
+    // Most clips have no events; their passes need no counting.
+    if (clip.events.empty()) return true;
     const AnimatorController* playing = controller_.get();
     auto fire = [&](float start, float end) {
         for (const AnimationEvent& event : clip.events) {

@@ -80,7 +80,7 @@ SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
 
 SceneObject& ObjectBuilder::BuildNode(const Json& node, const Prefab& prefab, Transform* parent, SceneObject* scope,
                                       const std::string& path) {
-    const std::string file = prefab.Path().generic_string();
+    const std::string& file = prefab.File();
     const JsonReader reader(file);
     reader.ExpectObject(node, path, "");
 
@@ -162,6 +162,7 @@ void ObjectBuilder::ReadNodeSettings(const Json& node, SceneObject& object, cons
 
 void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object, SceneObject& scope,
                                    const std::string& file, const std::string& label) {
+    const std::string_view where = components.empty() ? std::string_view() : Keep(label);
     for (const Json& entry : components) {
         if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
             throw ContentError(file, label, "components", "each component needs a \"type\" name");
@@ -173,17 +174,17 @@ void ObjectBuilder::ReadComponents(const Json& components, SceneObject& object, 
         for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
-                pending_.push_back({&component, nullptr, &value, &scope, file, label, typeName + ".enabled"});
+                pending_.push_back({&component, nullptr, &value, &scope, file, where, {}});
             } else if (key == "fields") {
                 if (!value.is_object()) throw ContentError(file, label, typeName, "\"fields\" must be an object");
                 for (const auto& [fieldName, fieldValue] : value.items()) {
                     const FieldInfo* field = type->FindField(fieldName);
-                    const std::string fieldLabel = typeName + "." + fieldName;
-                    if (field == nullptr) throw ContentError(file, label, fieldLabel, "unknown field");
+                    if (field == nullptr) throw ContentError(file, label, typeName + "." + fieldName, "unknown field");
                     if (!field->designer) {
-                        throw ContentError(file, label, fieldLabel, "is set by the game, not by content");
+                        throw ContentError(file, label, typeName + "." + fieldName,
+                                           "is set by the game, not by content");
                     }
-                    pending_.push_back({&component, field, &fieldValue, &scope, file, label, fieldLabel});
+                    pending_.push_back({&component, field, &fieldValue, &scope, file, where, {}});
                 }
             } else {
                 throw ContentError(file, label, typeName + "." + key,
@@ -242,7 +243,14 @@ void ObjectBuilder::AddOverride(SceneObject& instance, const std::string& key, J
         throw ContentError(file, objectLabel, key, "is set by the game, not by content");
     }
     ownedValues_.push_back(std::move(value));
-    pending_.push_back({component, field, &ownedValues_.back(), &instance, file, objectLabel, key});
+    pending_.push_back({component, field, &ownedValues_.back(), &instance, Keep(file), Keep(objectLabel), Keep(key)});
+}
+
+std::string_view ObjectBuilder::Keep(std::string text) { return labels_.emplace_back(std::move(text)); }
+
+std::string ObjectBuilder::FieldLabel(const PendingValue& pending) {
+    if (!pending.key.empty()) return std::string(pending.key);
+    return pending.component->Type().name + "." + (pending.field != nullptr ? pending.field->name : "enabled");
 }
 
 void ObjectBuilder::ApplyValues() {
@@ -258,11 +266,13 @@ void ObjectBuilder::ApplyValues() {
             }
         } catch (const FieldError& error) {
             current_ = nullptr;
-            throw ContentError(pending.file, pending.objectLabel, pending.fieldLabel, error.what());
+            throw ContentError(std::string(pending.file), std::string(pending.objectLabel), FieldLabel(pending),
+                               error.what());
         }
     }
     current_ = nullptr;
     pending_.clear();
+    labels_.clear();
     CheckMadeObjects();
 }
 

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -50,14 +51,16 @@ public:
     std::shared_ptr<const AudioClip> LoadAudioClip(std::string_view name) override;
 
 private:
+    // Where a value was written is only spelled out for an error, so a value queues no strings of its own: they
+    // belong to the prefab (its file) or to the builder (`labels_`).
     struct PendingValue {
         Component* component = nullptr;
         const FieldInfo* field = nullptr;  // nullptr: the component's enabled flag
         const nlohmann::json* value = nullptr;
         SceneObject* scope = nullptr;  // root of the prefab instance that path references start from
-        std::string file;
-        std::string objectLabel;
-        std::string fieldLabel;
+        std::string_view file;
+        std::string_view objectLabel;
+        std::string_view key;  // as written for an override; empty for a field of a component entry
     };
 
     struct Source {
@@ -67,6 +70,8 @@ private:
     };
 
     void CheckMadeObjects() const;
+    std::string_view Keep(std::string text);
+    static std::string FieldLabel(const PendingValue& pending);
     SceneObject& BuildNode(const nlohmann::json& node, const Prefab& prefab, Transform* parent, SceneObject* scope,
                            const std::string& path);
     void ReadNodeSettings(const nlohmann::json& node, SceneObject& object, const std::string& file,
@@ -80,6 +85,7 @@ private:
     std::unordered_map<const SceneObject*, Source> sources_;
     std::vector<PendingValue> pending_;
     std::deque<nlohmann::json> ownedValues_;
+    std::deque<std::string> labels_;
     const std::unordered_map<int, SceneObject*>* objectIds_ = nullptr;
     const PendingValue* current_ = nullptr;
 };

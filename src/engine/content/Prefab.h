@@ -19,11 +19,14 @@ public:
 
     const std::string& Name() const { return name_; }
     const std::filesystem::path& Path() const { return path_; }
+    // The path as content errors name it, kept so that instances do not spell it out again.
+    const std::string& File() const { return file_; }
     const nlohmann::json& Root() const { return *root_; }
 
 private:
     std::string name_;
     std::filesystem::path path_;
+    std::string file_;
     std::unique_ptr<nlohmann::json> root_;
 };
 

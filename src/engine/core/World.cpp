@@ -111,6 +111,7 @@ void World::Destroy(SceneObject& object, float delaySeconds) {
 void World::Destroy(Component& component) {
     if (component.destroyed_) return;
     MarkDestroyed(component);
+    lostComponents_.push_back(component.object_);
     needsSweep_ = true;
 }
 
@@ -228,13 +229,15 @@ void World::Sweep() {
         std::erase_if(*order, isDestroyed);
     }
     std::erase_if(pendingStarts_, isDestroyed);
+    // Only objects that lost a component on its own have one to drop; a destroyed object goes with all of them.
+    for (SceneObject* object : lostComponents_) {
+        if (!object->destroyed_) std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
+    }
+    lostComponents_.clear();
     for (auto& object : objects_) {
-        if (object->destroyed_) {
-            Transform* parent = object->transform_.Parent();
-            if (parent != nullptr && !parent->Owner().destroyed_) parent->DetachChild(object->transform_);
-        } else {
-            std::erase_if(object->components_, [](const auto& c) { return c->destroyed_; });
-        }
+        if (!object->destroyed_) continue;
+        Transform* parent = object->transform_.Parent();
+        if (parent != nullptr && !parent->Owner().destroyed_) parent->DetachChild(object->transform_);
     }
     std::erase_if(objects_, [](const auto& object) { return object->destroyed_; });
 }

@@ -90,6 +90,7 @@ private:
     std::vector<Component*> lateFrameOrder_;
     std::vector<Component*> pendingStarts_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<SceneObject*> lostComponents_;  // objects that had a component destroyed on its own
     bool needsSweep_ = false;
     bool inPhysicsStep_ = false;
     uint64_t transformStamps_ = 0;

@@ -142,7 +142,7 @@ float Input::DigitalDirection(const AxisState& axis) const {
     };
     bool negative = anyKeyHeld(axis.negativeKeys);
     bool positive = anyKeyHeld(axis.positiveKeys);
-    if (binding.dpad != DpadDirection::None) {
+    if (binding.dpad != DpadDirection::None && !UsedPads().empty()) {
         const bool horizontal = binding.dpad == DpadDirection::Horizontal;
         negative = negative || PadButtonHeld(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown));
         positive = positive || PadButtonHeld(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp));
@@ -230,17 +230,15 @@ bool Input::ButtonUp(std::string_view name) {
 }
 
 const ButtonState* Input::KeyState(std::string_view keyName) {
-    auto known = keyNames_.find(keyName);
+    auto known = std::find_if(keyNames_.begin(), keyNames_.end(),
+                              [keyName](const NamedKey& named) { return named.name == keyName; });
     if (known == keyNames_.end()) {
-        known = keyNames_.emplace(std::string(keyName), InputNames::KeyFromName(keyName)).first;
+        // A key asked for joins keys_ as a bound key does: released until it is pressed, and never moved.
+        const std::optional<int> key = InputNames::KeyFromName(keyName);
+        known = keyNames_.insert(keyNames_.end(), {std::string(keyName), key ? &keys_[*key] : nullptr});
     }
-    const std::optional<int> key = known->second;
-    if (!key) {
-        ReportUnknown("key", keyName);
-        return nullptr;
-    }
-    const auto it = keys_.find(*key);
-    return it != keys_.end() ? &it->second : nullptr;
+    if (known->state == nullptr) ReportUnknown("key", keyName);
+    return known->state;
 }
 
 bool Input::KeyHeld(std::string_view keyName) {

@@ -158,8 +158,13 @@ private:
     std::vector<AxisState> axes_;
     std::vector<NamedButton> buttons_;
     std::map<int, ButtonState> keys_;
-    // Key names asked for, with their keys: the device's name table is searched once per name, not every frame.
-    std::map<std::string, std::optional<int>, std::less<>> keyNames_;
+    // Key names asked for, with their keys' states (nullptr: no key has the name): the device's name table and
+    // keys_ are searched once per name, not every frame. Code asks for a handful of names, so a list is quickest.
+    struct NamedKey {
+        std::string name;
+        const ButtonState* state = nullptr;
+    };
+    std::vector<NamedKey> keyNames_;
     std::array<Pad, kMaxPads> pads_;
     size_t usedPads_ = 0;
     std::vector<TouchRecord> touchRecords_;

@@ -59,7 +59,8 @@ protected:
     // Every designer value the shapes depend on; a change rebuilds them at the next physics step.
     virtual void AppendShapeValues(std::vector<float>& values) const;
     // Outline colliders (chains) answer point and ray queries themselves, from their own data, instead of through
-    // their shapes: a point deep inside touches no chain, and a grid walk beats testing edge after edge.
+    // their shapes: a point deep inside touches no chain, and a grid walk beats testing edge after edge. Asked
+    // once the shapes are built.
     virtual bool IsOutline() const { return false; }
     virtual std::optional<RaycastHit> CastOutline(Vector2 /*origin*/, Vector2 /*unit*/, float /*distance*/) {
         return std::nullopt;

@@ -22,7 +22,8 @@ public:
 protected:
     void BuildShapes(ShapeBuilder& shapes) override;
     void AppendShapeValues(std::vector<float>& values) const override;
-    bool IsOutline() const override { return true; }
+    // A layer without a solid cell (water, decoration) answers no query, so queries leave it out altogether.
+    bool IsOutline() const override { return !solid_.empty(); }
     // Walks the cells along the ray: the first solid cell entered is where the ray meets the outline.
     std::optional<RaycastHit> CastOutline(Vector2 origin, Vector2 unit, float distance) override;
 

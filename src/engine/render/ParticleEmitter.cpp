@@ -48,6 +48,8 @@ void ParticleEmitter::Play() {
 void ParticleEmitter::Stop() { playing_ = false; }
 
 void ParticleEmitter::Emit(int count) {
+    // Most frames of a slow stream emit nothing: the emitter's place is not worth working out for them.
+    if (count <= 0) return;
     Random& random = GetEngine().GetRandom();
     const Vector2 origin = GetTransform().Position().XY();
     const Vector2 up = GetTransform().Up().XY();

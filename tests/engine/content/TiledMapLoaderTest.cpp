@@ -284,6 +284,7 @@ TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
         {"WrongType.tmj", "object 'Box' #1", "field 'count'", "expected a whole number, got string \"seven\""},
         {"DanglingId.tmj", "object 'Box' #1", "field 'target'", "object id 42, which is not in the map"},
         {"DanglingRef.json", "object DanglingRef", "field 'Probe.target'", "no object at path 'Missing'"},
+        {"NotABool.json", "object NotABool/Arm", "field 'Probe.enabled'", "expected true or false, got string \"yes\""},
         {"MissingTileset.tmj", "object tileset 'Nowhere.tsj'", "", "Nowhere.tsj: file not found"},
         {"XmlTileset.tmj", "object tileset 'Tiles.tsx'", "", "XML tilesets are not supported"},
         {"Infinite.tmj", "object map", "", "infinite maps are not supported"},

@@ -132,6 +132,30 @@ TEST_F(WorldTest, DestroyTakesEffectAtOnceAndFreesAtTheEndOfTheFrame) {
     EXPECT_EQ(Calls(*engine).size(), 4u);  // no calls after destruction
 }
 
+TEST_F(WorldTest, AComponentDestroyedOnItsOwnLeavesItsObjectAtTheEndOfTheFrame) {
+    SceneObject& kept = Make("K");
+    Recorder& gone = kept.AddComponent<Recorder>();
+    kept.AddComponent<Ticker>();
+    SceneObject& other = Make("O");
+    other.AddComponent<Recorder>();
+    world.Destroy(gone);
+    EXPECT_EQ(kept.Components().size(), 2u) << "listed, destroyed, until the frame ends";
+    engine->RunFrame(0.02);
+    ASSERT_EQ(kept.Components().size(), 1u);
+    EXPECT_NE(kept.GetComponent<Ticker>(), nullptr);
+    EXPECT_EQ(other.Components().size(), 1u);
+
+    // One destroyed just before its object goes with the object.
+    SceneObject& doomed = Make("D");
+    world.Destroy(doomed.AddComponent<Recorder>());
+    world.Destroy(doomed);
+    const size_t before = world.ObjectCount();
+    engine->RunFrame(0.02);
+    EXPECT_EQ(world.FindObject("D"), nullptr);
+    EXPECT_EQ(world.ObjectCount(), before);
+    EXPECT_EQ(kept.Components().size(), 1u);
+}
+
 TEST_F(WorldTest, DestroyAfterADelayWaitsForThatMuchGameTime) {
     SceneObject& object = Make("Doomed");
     Ref<SceneObject> ref = object;

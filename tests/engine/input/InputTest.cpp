@@ -186,9 +186,12 @@ TEST_F(InputTest, SmoothingFollowsRealTimeWhileTheGameIsPaused) {
 }
 
 TEST_F(InputTest, KeysByNameAnyKeyAndUnknownNames) {
+    EXPECT_FALSE(input.KeyDown("Escape")) << "asked for before it was ever pressed";
     FeedAll({InputEvent::Key(Key("Escape"), true), InputEvent::MouseButton(0, true)});
     Frame();
     EXPECT_TRUE(input.KeyDown("escape"));
+    EXPECT_TRUE(input.KeyDown("Escape"));
+    EXPECT_TRUE(input.KeyHeld("Escape"));
     EXPECT_TRUE(input.AnyKeyDown());
     Frame();
     EXPECT_FALSE(input.AnyKeyDown());
