@@ -573,14 +573,14 @@ void Renderer::UpdateLightMap() {
 // on whole pixels of both the map and the scene.
 void Renderer::PlanLightBox() {
     lights_.box.reset();
-    if (!device_.DrawsOnGpu() || !lights_.lit || lights_.tinted || lights_.spots.empty() || IsFullLight(lights_.sum)) {
-        return;
-    }
+    lights_.squares.clear();
+    if (!device_.DrawsOnGpu() || !lights_.lit || lights_.tinted || lights_.spots.empty()) return;
     const PixelSize mapSize = LightMapSize();
+    lights_.squares = SpotSquares(mapSize);
+    const std::vector<PixelRect>& squares = lights_.squares;
+    if (IsFullLight(lights_.sum) || squares.empty() || squares.size() > kMaxLightSquares) return;
     const int scale = static_cast<int>(screen_.x) / mapSize.w;
     if (scale * mapSize.w != static_cast<int>(screen_.x) || scale * mapSize.h != static_cast<int>(screen_.y)) return;
-    const std::vector<PixelRect> squares = SpotSquares(mapSize);
-    if (squares.empty() || squares.size() > kMaxLightSquares) return;
     int left = mapSize.w;
     int top = mapSize.h;
     int right = 0;
@@ -651,7 +651,7 @@ bool Renderer::MultiplyAroundSpots(PixelRect area, float toMap) {
     // product up to the rounding of the last bit. The squares' edges cut the area into a grid whose cells are each in
     // some square or in none; a row's runs of cells of one kind are drawn as one rectangle, so each pixel is
     // multiplied once. Squares covering most of the area, or so many that the grid is fine, gain nothing.
-    const std::vector<PixelRect> squares = SpotSquares(LightMapSize());
+    const std::vector<PixelRect>& squares = lights_.squares;
     if (squares.empty() || squares.size() > kMaxLightSquares) return false;
     std::vector<int> columns{area.x, area.x + area.w};
     std::vector<int> rows{area.y, area.y + area.h};

@@ -120,6 +120,7 @@ private:
         // On a GPU, the box of the light map around the point lights' squares, when the scene is tinted outside it
         // and drawn again untinted inside it.
         std::optional<PixelRect> box;
+        std::vector<PixelRect> squares;  // on a GPU, the point lights' squares on the light map, clipped to it
     };
     // A point light as the light map holds it: where, how wide and how bright, in the map's pixels.
     struct MapLight {
@@ -139,6 +140,7 @@ private:
     PixelSize LightMapSize() const;
     // Draws the planned point lights into the light map, unless it holds them already.
     void UpdateLightMap();
+    // On a GPU: finds the lights' squares on the map, and the box around them when the scene is drawn again there.
     void PlanLightBox();
     // Draws the scene again, untinted, inside the lights' box.
     void RedrawUnderLights(const Camera& camera);
