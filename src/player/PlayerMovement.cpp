@@ -97,6 +97,7 @@ void PlayerMovement::OnFrame() {
         canDoLeftWallJump_ = true;
         canDoRightWallJump_ = true;
     }
+    NoteGroundAndWall();
     if (!allowedToMove) {
         KeepStandingAnimationCurrent();
         return;

@@ -100,7 +100,8 @@ public:
     void DieOnFallingOutOfTheLevel();
     // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
     // level and the hub fades out to a retry; either way the dying state ends after respawnTime.
-    Routine Respawn();
+    // A fall out of the level kills even an invincible player (the hub's assist).
+    Routine Respawn(bool fellOut = false);
     // No death for `time` seconds of game time. Instances do not stack: the first to end clears `immortal`.
     Routine BeTemporarilyImmortal(float time);
 
@@ -121,6 +122,7 @@ private:
         float groundDistance = 0.0f;
         int groundMask = 0;
         int wallMask = 0;
+        bool forgiving = false;
         bool operator==(const ProbeKey&) const = default;
     };
     std::optional<ProbeKey> probedAt_;
@@ -146,6 +148,15 @@ private:
     // The companions on the player object: a pending pad throw blocks the jump, and the water one knows the drags.
     Ref<ReactToJumper> jumperReaction_;
     Ref<ReactToWater> waterReaction_;
+    // Forgiving jumps (the hub's assist; never reported, so reports of plain play stay as they were): game time of
+    // the last frame update on the ground and not rising, and of the last one clinging to a wall in the air with
+    // that wall's side (-1 left, 1 right); a press within the grace after leaving the ground waits for the next
+    // physics step in coyoteJump_.
+    double lastGroundedTime_ = -1.0e9;
+    double lastWallTime_ = -1.0e9;
+    float lastWallSide_ = 0.0f;
+    bool coyoteJump_ = false;
+
     // The pending flag resets, each cancelled before a new one starts.
     RoutineHandle resetJumpFlagRoutine_;
     RoutineHandle resetWallJumpFlagRoutine_;
@@ -158,13 +169,18 @@ private:
     // Physics steps: the ground or underwater jump, then the drag and the wall jump.
     void TryGroundJump();
     void UpdateDragAndWallJump();
-    void WallJump();
+    // The lift and the push away from the wall on that side.
+    void WallJump(bool wallOnLeft);
+    bool ForgivingJumps() const;
+    // Within the grace after leaving a wall in the air, under forgiving jumps.
+    bool LeftWallJustNow() const;
+    void NoteGroundAndWall();
     void UpdateFacing();
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
     // The rays themselves, from a collider box and pivot already read.
-    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds);
+    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds, bool forgiving);
     bool CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds);
 
     // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.

@@ -23,6 +23,9 @@ namespace {
 constexpr float kGroundRayStart = -0.6f * 0.5f;
 // The ground rays spread over this share of the collider's width.
 constexpr float kGroundRaySpread = 0.95f;
+// Under forgiving jumps a ray just past each side of the collider finds the ledge corner a body can rest on
+// outside the spread (the physics' skin holds a box up a little beyond its edge).
+constexpr float kCornerRayReach = 0.01f;
 // Wall rays reach this far past the collider's side (for a collider centred on the pivot).
 constexpr float kWallReach = 0.05f;
 
@@ -42,10 +45,11 @@ void PlayerMovement::UpdateCollisionDetection() {
     key.groundDistance = groundDistance;
     key.groundMask = groundMask_;
     key.wallMask = wallMask_;
+    key.forgiving = ForgivingJumps();
     if (probedAt_ != key) {
         // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
         const bool seeing = static_cast<bool>(mainCollider_);
-        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds) : std::vector<Ref<SceneObject>>{};
+        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.forgiving) : std::vector<Ref<SceneObject>>{};
         hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
         hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
         probedAt_ = key;
@@ -63,10 +67,10 @@ std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
     // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
     if (groundRaycasts < 2 || !mainCollider_) return {};
-    return CastGroundRays(mainCollider_->Bounds());
+    return CastGroundRays(mainCollider_->Bounds(), ForgivingJumps());
 }
 
-std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds) {
+std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds, bool forgiving) {
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
     const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
@@ -80,6 +84,19 @@ std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bou
         if (!hit) continue;
         const Ref<SceneObject> object = hit->object;
         if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
+    }
+    if (!forgiving || !found.empty()) return found;
+    // Only plain ground counts at the corners: what kills, bounces or throws is seen by the rays as ever.
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vector2 origin{bounds.centre.x + side * (width * 0.5f + kCornerRayReach), originY};
+        const std::optional<RaycastHit> hit = physics.Raycast(origin, {0.0f, -1.0f}, groundDistance, groundMask_);
+        // A ray that starts inside something (a wall the body slides along) has found no corner.
+        if (!hit || hit->object == nullptr || hit->distance <= 0.0f) continue;
+        const SceneObject& object = *hit->object;
+        const bool plain = !object.CompareTag(PlayerTags::Death) && !object.CompareTag(PlayerTags::Enemy) &&
+            !object.CompareTag(PlayerTags::Boss) && !object.CompareTag(ElementTags::Jumper);
+        const Ref<SceneObject> ground = hit->object;
+        if (plain && std::find(found.begin(), found.end(), ground) == found.end()) found.push_back(ground);
     }
     return found;
 }

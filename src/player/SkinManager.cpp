@@ -14,8 +14,8 @@ namespace leapling {
 
 namespace {
 
-// Gamepad button 1 (east) and Escape go back from the skin selection.
-constexpr int kBackPadButton = 1;
+// A menu's back button of the input settings (Escape, Backspace, the gamepad's east) leaves the skin selection.
+constexpr const char* kBackButton = "Cancel";
 
 }  // namespace
 
@@ -46,7 +46,7 @@ void SkinManager::OnStart() {
 void SkinManager::OnFrame() {
     if (!InSkinSelection()) return;
     Input& input = GetEngine().GetInput();
-    if (!input.PadButtonDown(kBackPadButton) && !input.KeyDown("Escape")) return;
+    if (!input.ButtonDown(kBackButton)) return;
     GetEngine().GetTime().SetTimeScale(1.0f);
     // Straight back to the title screen, without a fade; the hub's back operation brings the title screen's
     // background and texts back and waits for a key again, as the back button does.

@@ -40,9 +40,12 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerTags.h"
 #include "player/SkinManager.h"
+#include "shell/AssistMark.h"
+#include "shell/AssistMenu.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
 #include "shell/ButtonMapper.h"
+#include "shell/ControlsMenu.h"
 #include "shell/DynamicSlider.h"
 #include "shell/ElementActivator.h"
 #include "shell/FinalScene.h"
@@ -51,6 +54,7 @@
 #include "shell/MenuFocus.h"
 #include "shell/OnScreenButton.h"
 #include "shell/SceneSetupCaller.h"
+#include "shell/SubMenu.h"
 #include "shell/TouchStickArea.h"
 #include "shell/TransitionAnimationEventHandler.h"
 #include "shell/Translation.h"
@@ -74,6 +78,10 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<OnScreenButton>("OnScreenButton");
     types.Register<TouchStickArea>("TouchStickArea");
     types.Register<MenuFocus>("MenuFocus");
+    types.Register<SubMenu>("SubMenu");
+    types.Register<AssistMenu>("AssistMenu");
+    types.Register<AssistMark>("AssistMark");
+    types.Register<ControlsMenu>("ControlsMenu");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");

@@ -18,10 +18,9 @@ namespace {
 
 // The pause menu's animator trigger; its closing animation ends with the menu's Deactivate event.
 constexpr const char* kCloseTrigger = "Close";
-constexpr const char* kPauseKey = "Escape";
-// Gamepad buttons: start opens and closes, east only closes.
-constexpr int kPadStart = 7;
-constexpr int kPadEast = 1;
+// The input buttons: "Pause" opens and closes the menu, "Cancel" (a menu's back) only closes it.
+constexpr const char* kPauseButton = "Pause";
+constexpr const char* kCancelButton = "Cancel";
 
 }  // namespace
 
@@ -29,12 +28,12 @@ void UserInterface::ReadPauseKeys() {
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
     const float scale = engine.GetTime().TimeScale();
-    const bool toggleKey = input.KeyDown(kPauseKey) || input.PadButtonDown(kPadStart);
+    const bool toggleKey = input.ButtonDown(kPauseButton);
     if (scale == 1.0f) {
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
-        if ((toggleKey || input.PadButtonDown(kPadEast)) && menuShown) SwitchPause();
+        if ((toggleKey || input.ButtonDown(kCancelButton)) && menuShown) SwitchPause();
     }
 }
 

@@ -50,6 +50,9 @@ void UserInterface::SetGhost(bool on) {
 
 void UserInterface::BeginVisit(bool gameplay) {
     Engine& engine = GetEngine();
+    // A speedrun is one run from its first level to the boss: an assist anywhere in it counts.
+    if (!speedrun) assistedRun_ = false;
+    NoteAssists();
     if (watchingReplay) {
         engine.GetRandom().Seed(watchedRun_->input.Seed().value_or(0));
         recordingVisit_ = false;
@@ -103,6 +106,7 @@ void UserInterface::WatchBestRun() {
     }
     watchedRun_ = std::make_shared<const BestRun>(std::move(*run));
     watchingReplay = true;
+    ApplyGameSpeed();
     replayMatched_ = false;
     speedrun = false;
     engine.GetPrefs().OpenSandbox();
@@ -126,6 +130,7 @@ void UserInterface::FollowReplay() {
     if (state == Engine::PlaybackState::Playing) return;
     engine.StopInputPlayback();
     watchingReplay = false;
+    ApplyGameSpeed();
     // Nothing the replay did is kept: its deaths, its finish, the level it marked as last played.
     engine.GetPrefs().CloseSandbox();
     // A replay that reached its finish shows that finish's menu; otherwise the way leads back to the map.

@@ -10,8 +10,12 @@ void Translation::Reflect(TypeBuilder<Translation>& type) {
     type.Field("EnglishText", &Translation::EnglishText).Field("PortugueseText", &Translation::PortugueseText);
 }
 
+bool Translation::IsPortuguese(const std::string& language) {
+    return language == "pt" || language.starts_with("pt-") || language.starts_with("pt_");
+}
+
 const std::string& Translation::TextFor(const std::string& language) const {
-    const bool portuguese = language == "pt" || language.starts_with("pt-") || language.starts_with("pt_");
+    const bool portuguese = IsPortuguese(language);
     return portuguese ? PortugueseText : EnglishText;
 }
 

@@ -19,6 +19,7 @@ public:
     void OnStart() override;
     // The text for a system language ("pt", "pt-BR", "en", or empty when unknown).
     const std::string& TextFor(const std::string& language) const;
+    static bool IsPortuguese(const std::string& language);
 };
 
 }  // namespace leapling
