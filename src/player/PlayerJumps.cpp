@@ -60,6 +60,7 @@ void PlayerMovement::ReadJumpButton() {
     const bool wallReady = (leftWall && canDoLeftWallJump_) || (rightWall && canDoRightWallJump_);
     if (!isGrounded_ && wallReady && pressed) {
         wallJumpFlag_ = true;
+        if (ForgivingJumps()) graceWallSide_ = rightWall ? 1.0f : -1.0f;
         if (leftWall) {
             StartRoutine(DelayLeftWallJump());
             canDoRightWallJump_ = true;
@@ -93,6 +94,7 @@ void PlayerMovement::NoteGroundAndWall() {
     // Standing, walking or falling onto the ground: a jump's own rise opens no grace.
     if (rb_->Velocity().y <= 0.0f) lastGroundedTime_ = GetEngine().GetTime().GameTime();
     lastWallTime_ = -1.0e9;
+    graceWallSide_ = 0.0f;
 }
 
 void PlayerMovement::TryGroundJump() {
@@ -120,7 +122,7 @@ void PlayerMovement::UpdateDragAndWallJump() {
         // Under water the player never wall-jumps.
         rb_->drag = underwater ? underwaterDrag : defaultDrag;
         // Just off a wall, forgiving jumps still push away from the side it was on.
-        if (!underwater && wallJumpFlag_ && LeftWallJustNow()) WallJump(lastWallSide_ < 0.0f);
+        if (!underwater && !isGrounded_ && wallJumpFlag_ && graceWallSide_ != 0.0f) WallJump(graceWallSide_ < 0.0f);
         return;
     }
     rb_->drag = defaultDrag;
@@ -137,6 +139,7 @@ void PlayerMovement::WallJump(bool wallOnLeft) {
     rb_->SetVelocity({rb_->Velocity().x, 0.0f});
     rb_->AddForce({0.0f, jumpForce});
     wallJumpFlag_ = false;
+    graceWallSide_ = 0.0f;
     customHorizontalForce = wallOnLeft ? wallJumpForce : -wallJumpForce;
     ParticleManager::SpawnAt(wallOnLeft ? "WallJumpL" : "WallJumpR", GetTransform());
     AudioManager::Play("WallJump");

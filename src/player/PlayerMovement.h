@@ -156,6 +156,9 @@ private:
     double lastWallTime_ = -1.0e9;
     float lastWallSide_ = 0.0f;
     bool coyoteJump_ = false;
+    // The side of the wall a forgiving wall-jump press was for, carried out even if the wall is gone by the next
+    // physics step; 0 for none.
+    float graceWallSide_ = 0.0f;
 
     // The pending flag resets, each cancelled before a new one starts.
     RoutineHandle resetJumpFlagRoutine_;
@@ -174,6 +177,7 @@ private:
     bool ForgivingJumps() const;
     // Within the grace after leaving a wall in the air, under forgiving jumps.
     bool LeftWallJustNow() const;
+    // The frame update's note of the ground and the wall, for the graces.
     void NoteGroundAndWall();
     void UpdateFacing();
     void UpdateAnimationParameters();
