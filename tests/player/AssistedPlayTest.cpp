@@ -204,5 +204,23 @@ TEST(AssistedPlayTest, InvincibilityOutlastsEveryHazardButAFallOutOfTheLevel) {
     }
 }
 
+TEST(AssistedPlayTest, HalfGameSpeedHalvesTheDistanceRunInARealSecond) {
+    float distance[2] = {};
+    for (const int step : {5, 0}) {  // the slider's 100 % and 50 %
+        PlayerTestScene scene;
+        scene.AddBlock("Floor", {0.0f, -0.8f}, {40.0f, 0.5f});
+        PlayerMovement& player = AddHero(scene, {}, PlayerSetup().Gravity(1.0f));
+        scene.GetEngine().GetWorld().FindObjectOfType<UserInterface>()->SetGameSpeed(static_cast<float>(step));
+        RunAt60(scene, 10);
+        scene.MoveStick(1.0f);
+        RunAt60(scene, 2);  // the stick's first frame has moved the hero by then
+        const float start = player.GetTransform().Position().x;
+        RunAt60(scene, 60);
+        distance[step == 5 ? 0 : 1] = player.GetTransform().Position().x - start;
+    }
+    EXPECT_NEAR(distance[0], 8.0f, 8.0f * 0.02f) << "the hero's speed for a real second";
+    EXPECT_NEAR(distance[1], distance[0] * 0.5f, 8.0f * 0.02f);
+}
+
 }  // namespace
 }  // namespace leapling
