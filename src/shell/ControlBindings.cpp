@@ -55,8 +55,7 @@ std::string PadName(int button, bool portuguese) {
         "LEFT STICK", "RIGHT STICK", "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT"};
     static const std::array<const char*, kPadButtonCount> inPortuguese{
         "SUL", "LESTE", "OESTE", "NORTE", "OMBRO ESQUERDO", "OMBRO DIREITO", "VOLTAR", "START",
-        "ANALÓGICO ESQUERDO", "ANALÓGICO DIREITO", "DIRECIONAL CIMA", "DIRECIONAL BAIXO", "DIRECIONAL ESQUERDA",
-        "DIRECIONAL DIREITA"};
+        "ANALÓGICO ESQ.", "ANALÓGICO DIR.", "DIR. CIMA", "DIR. BAIXO", "DIR. ESQUERDA", "DIR. DIREITA"};
     if (button < 0 || button >= kPadButtonCount) return "-";
     return (portuguese ? inPortuguese : english)[static_cast<size_t>(button)];
 }
