@@ -10,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "player/PlayerTags.h"
+#include "shell/UserInterface.h"
 
 #include <algorithm>
 #include <optional>
@@ -49,7 +50,8 @@ void PlayerMovement::UpdateCollisionDetection() {
     if (probedAt_ != key) {
         // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
         const bool seeing = static_cast<bool>(mainCollider_);
-        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.forgiving) : std::vector<Ref<SceneObject>>{};
+        groundObjects_ =
+            seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.forgiving) : std::vector<Ref<SceneObject>>{};
         hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
         hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
         probedAt_ = key;
@@ -107,7 +109,10 @@ bool PlayerMovement::IsOnTopOf(std::string_view objectTag) const {
 }
 
 bool PlayerMovement::IsGrounded() const {
-    return !groundObjects_.empty() && !IsOnTopOf(PlayerTags::Death) && !IsOnTopOf(PlayerTags::Enemy) &&
+    // An invincible hero stands on spikes and saws as on any ground, so it can always jump out of a pit of them.
+    const bool invincible = UserInterface::instance && UserInterface::instance->Invincible();
+    const bool deadlyUnderfoot = IsOnTopOf(PlayerTags::Death) && !invincible;
+    return !groundObjects_.empty() && !deadlyUnderfoot && !IsOnTopOf(PlayerTags::Enemy) &&
         !IsOnTopOf(PlayerTags::Boss) && !IsOnTopOf(ElementTags::Jumper);
 }
 

@@ -24,7 +24,8 @@ void AssistMenu::OnEnable() {
     if (hub == nullptr) return;
     // The widgets report these values back, which the hub finds unchanged and does not store again.
     const AssistOptions& assists = hub->Assists();
-    if (gameSpeedSlider) gameSpeedSlider->SetValue(static_cast<float>(AssistOptions::StepOfSpeed(assists.gameSpeedPercent)));
+    if (gameSpeedSlider)
+        gameSpeedSlider->SetValue(static_cast<float>(AssistOptions::StepOfSpeed(assists.gameSpeedPercent)));
     if (forgivingJumpsToggle) forgivingJumpsToggle->SetIsOn(assists.forgivingJumps);
     if (invincibilityToggle) invincibilityToggle->SetIsOn(assists.invincibility);
     ShowGameSpeed();

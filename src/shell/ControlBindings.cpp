@@ -24,7 +24,8 @@ std::optional<int> DpadButton(DpadDirection dpad, int direction) {
     if (dpad == DpadDirection::Horizontal) {
         return static_cast<int>(direction < 0 ? PadButton::DpadLeft : PadButton::DpadRight);
     }
-    if (dpad == DpadDirection::Vertical) return static_cast<int>(direction < 0 ? PadButton::DpadDown : PadButton::DpadUp);
+    if (dpad == DpadDirection::Vertical)
+        return static_cast<int>(direction < 0 ? PadButton::DpadDown : PadButton::DpadUp);
     return std::nullopt;
 }
 
@@ -51,11 +52,11 @@ std::string Upper(std::string text) {
 
 std::string PadName(int button, bool portuguese) {
     static const std::array<const char*, kPadButtonCount> english{
-        "SOUTH", "EAST", "WEST", "NORTH", "LEFT SHOULDER", "RIGHT SHOULDER", "BACK", "START",
-        "LEFT STICK", "RIGHT STICK", "D-PAD UP", "D-PAD DOWN", "D-PAD LEFT", "D-PAD RIGHT"};
+        "SOUTH", "EAST",       "WEST",        "NORTH",    "LEFT SHOULDER", "RIGHT SHOULDER", "BACK",
+        "START", "LEFT STICK", "RIGHT STICK", "D-PAD UP", "D-PAD DOWN",    "D-PAD LEFT",     "D-PAD RIGHT"};
     static const std::array<const char*, kPadButtonCount> inPortuguese{
-        "SUL", "LESTE", "OESTE", "NORTE", "OMBRO ESQUERDO", "OMBRO DIREITO", "VOLTAR", "START",
-        "ANALÓGICO ESQ.", "ANALÓGICO DIR.", "DIR. CIMA", "DIR. BAIXO", "DIR. ESQUERDA", "DIR. DIREITA"};
+        "SUL",   "LESTE",          "OESTE",          "NORTE",     "OMBRO ESQUERDO", "OMBRO DIREITO", "VOLTAR",
+        "START", "ANALÓGICO ESQ.", "ANALÓGICO DIR.", "DIR. CIMA", "DIR. BAIXO",     "DIR. ESQUERDA", "DIR. DIREITA"};
     if (button < 0 || button >= kPadButtonCount) return "-";
     return (portuguese ? inPortuguese : english)[static_cast<size_t>(button)];
 }
@@ -119,9 +120,7 @@ bool ControlBindings::IsDefault() const {
     return true;
 }
 
-size_t ControlBindings::IndexOf(const ControlAction& action) {
-    return static_cast<size_t>(&action - Actions().data());
-}
+size_t ControlBindings::IndexOf(const ControlAction& action) { return static_cast<size_t>(&action - Actions().data()); }
 
 std::vector<int>& ControlBindings::Of(const ControlAction& action, BindingDevice device) {
     Lists& lists = lists_.at(IndexOf(action));
@@ -247,8 +246,8 @@ std::optional<std::string> ControlBindings::Load(const std::string& text) {
         }
         Lists lists;
         for (const Json& name : value["keys"]) {
-            const std::optional<int> key = name.is_string() ? InputNames::KeyFromName(name.get<std::string>())
-                                                            : std::nullopt;
+            const std::optional<int> key =
+                name.is_string() ? InputNames::KeyFromName(name.get<std::string>()) : std::nullopt;
             if (!key) return "'" + id + "' names a key that does not exist: " + name.dump();
             lists.keys.push_back(*key);
         }

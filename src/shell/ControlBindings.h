@@ -12,8 +12,8 @@ enum class BindingDevice { Keyboard, Gamepad };
 
 // One thing the player can rebind: a named button of the input settings, or one direction of a named axis.
 struct ControlAction {
-    std::string id;        // "Jump", "Left", "Confirm"
-    std::string english;   // its name on the controls screen
+    std::string id;       // "Jump", "Left", "Confirm"
+    std::string english;  // its name on the controls screen
     std::string portuguese;
     std::string binding;   // the button or axis of the input settings
     int direction = 0;     // 0 for a button; -1 or 1 for the negative or positive side of an axis

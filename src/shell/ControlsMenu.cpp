@@ -13,7 +13,9 @@ namespace leapling {
 
 namespace {
 
-const char* ColumnOf(BindingDevice device) { return device == BindingDevice::Keyboard ? "Keyboard/Label" : "Gamepad/Label"; }
+const char* ColumnOf(BindingDevice device) {
+    return device == BindingDevice::Keyboard ? "Keyboard/Label" : "Gamepad/Label";
+}
 
 }  // namespace
 

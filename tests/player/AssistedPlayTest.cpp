@@ -2,8 +2,8 @@
 // ledge's corner counting as ground) and invincibility (everything but a fall out of the level is survived). Frames
 // here are of 1/60 s, as on a 60 Hz display, so a physics step comes in five frames of six.
 
-#include "engine/core/Engine.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/core/Engine.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -201,6 +201,21 @@ TEST(AssistedPlayTest, InvincibilityOutlastsEveryHazardButAFallOutOfTheLevel) {
             EXPECT_EQ(Count(scene, "sound", "Death"), dies ? 1 : 0);
             EXPECT_EQ(player.allowedToMove, !dies);
         }
+    }
+}
+
+TEST(AssistedPlayTest, AnInvincibleHeroCanJumpOffSpikes) {
+    for (const bool invincible : {false, true}) {
+        SCOPED_TRACE(invincible ? "invincible" : "mortal");
+        PlayerTestScene scene;
+        scene.AddBlock("Spikes", {0.0f, -0.8f}, {6.0f, 0.5f}, "Death");
+        PlayerMovement& player = AddHero(scene, {.invincibility = invincible}, PlayerSetup().Gravity(1.0f));
+        RunAt60(scene, 20);
+        EXPECT_EQ(Count(scene, "sound", "Death"), invincible ? 0 : 1);
+        EXPECT_EQ(State(player, "isGrounded"), invincible);
+        scene.HoldKey("Space", true);
+        RunAt60(scene, 3);
+        EXPECT_EQ(Count(scene, "sound", "Jump"), invincible ? 1 : 0);
     }
 }
 

@@ -31,7 +31,8 @@ const ControlAction& Action(const char* id) { return *ControlBindings::FindActio
 ControlBindings ShippedBindings() { return ControlBindings(test::MakeGameEngine()->GetProject().input); }
 
 const AxisBinding& AxisOf(const InputSettings& settings, const std::string& name) {
-    return *std::find_if(settings.axes.begin(), settings.axes.end(), [&](const AxisBinding& a) { return a.name == name; });
+    return *std::find_if(settings.axes.begin(), settings.axes.end(),
+                         [&](const AxisBinding& a) { return a.name == name; });
 }
 
 TEST(ControlBindingsTest, ARebindReplacesTheFirstKeyAndATakenKeyMovesOnlyBetweenActionsReadTogether) {

@@ -23,7 +23,7 @@ const char* const kOpenControls =
     "fps 60\n"
     "@30 tap key Escape\n"
     "@90 click 0.5 0.5417\n"
-    "@120 click 0.560 0.766\n";
+    "@120 click 0.560 0.898\n";
 
 std::filesystem::path WriteScript(const test::TempFolder& folder, const std::string& name, const std::string& text) {
     const std::filesystem::path file = folder / name;
@@ -64,13 +64,12 @@ TEST(ControlsMenuTest, AKeyTakenFromAnotherActionSwapsAndResetBringsTheDefaultsB
     const std::filesystem::path prefs = folder / "prefs.json";
     // K is the dash's second key: the dash takes Space in its place. The gamepad column waits for a button, and
     // the south button (Jump's and Confirm's) moves from Jump's list to the west one's place.
-    const nlohmann::json swapped = RunGame(
-        kLevel,
-        WriteScript(folder, "swap.txt",
-                    std::string(kOpenControls) +
-                        "@150 tap key Return\n@160 tap key K\n"
-                        "@170 tap key Right\n@180 tap key Return\n@190 tap pad 2\n"),
-        210, {}, prefs);
+    const nlohmann::json swapped = RunGame(kLevel,
+                                           WriteScript(folder, "swap.txt",
+                                                       std::string(kOpenControls) +
+                                                           "@150 tap key Return\n@160 tap key K\n"
+                                                           "@170 tap key Right\n@180 tap key Return\n@190 tap pad 2\n"),
+                                           210, {}, prefs);
     const nlohmann::json bindings = StoredBindings(swapped);
     ASSERT_TRUE(bindings.is_object());
     EXPECT_EQ(bindings["Jump"]["keys"], nlohmann::json({"K", "J", "Z"}));
@@ -79,9 +78,9 @@ TEST(ControlsMenuTest, AKeyTakenFromAnotherActionSwapsAndResetBringsTheDefaultsB
     EXPECT_EQ(bindings["Dash"]["pad"], nlohmann::json({0, 5}));
     EXPECT_EQ(bindings["Confirm"]["pad"], nlohmann::json({0})) << "the menus' confirm does not meet a play action";
 
-    const nlohmann::json reset = RunGame(
-        kLevel, WriteScript(folder, "reset.txt", std::string(kOpenControls) + "@150 click 0.4167 0.8037\n"), 170, {},
-        prefs);
+    const nlohmann::json reset =
+        RunGame(kLevel, WriteScript(folder, "reset.txt", std::string(kOpenControls) + "@150 click 0.4167 0.8037\n"),
+                170, {}, prefs);
     EXPECT_TRUE(StoredBindings(reset).is_null());
     const nlohmann::json space =
         RunGame(kLevel, WriteScript(folder, "space.txt", "fps 60\n@60 tap key Space\n"), 90, {}, prefs);

@@ -84,8 +84,9 @@ bool Input::Captured(const InputEvent& event) {
     const bool key = event.type == InputEventType::KeyDown || event.type == InputEventType::KeyUp;
     const bool padButton = event.type == InputEventType::PadButtonDown || event.type == InputEventType::PadButtonUp;
     if (!key && !padButton) return false;
-    if (padButton && (!ValidPad(event.pad) || !pads_[static_cast<size_t>(event.pad)].connected || event.code < 0 ||
-                      event.code >= kPadButtonCount)) {
+    if (padButton &&
+        (!ValidPad(event.pad) || !pads_[static_cast<size_t>(event.pad)].connected || event.code < 0 ||
+         event.code >= kPadButtonCount)) {
         return false;
     }
     const CapturedPress press{.pad = padButton, .code = event.code};

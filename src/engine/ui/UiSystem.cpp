@@ -14,6 +14,11 @@ namespace {
 
 constexpr const char* kSubmitButton = "Submit";
 
+bool DefaultSubmitDown(Input& input) {
+    return input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
+        input.PadButtonDown(static_cast<int>(PadButton::South));
+}
+
 Vector2 Direction(NavigationDirection direction) {
     switch (direction) {
         case NavigationDirection::Up:
@@ -133,10 +138,7 @@ void UiSystem::ReadInput(Input& input) {
     if (pushed(axes.x, lastAxes_.x, 1.0f)) Navigate(NavigationDirection::Right);
     lastAxes_ = axes;
     // A project that binds the button "Submit" chooses its keys; otherwise Return, Keypad Enter and the south button.
-    const bool submit = input.HasButton(kSubmitButton)
-                            ? input.ButtonDown(kSubmitButton)
-                            : input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
-                                  input.PadButtonDown(static_cast<int>(PadButton::South));
+    const bool submit = input.HasButton(kSubmitButton) ? input.ButtonDown(kSubmitButton) : DefaultSubmitDown(input);
     if (submit) Submit();
 
     auto toScreen = [this](Vector2 fraction) {

@@ -326,7 +326,9 @@ TEST_F(InputTest, ACapturedPressAndItsReleaseReachNothingElse) {
     const int south = static_cast<int>(PadButton::South);
     const Case cases[] = {
         {"a key", InputEvent::Key(Key("Space"), true), InputEvent::Key(Key("Space"), false), {false, Key("Space")}},
-        {"a pad button", InputEvent::PadButtonChange(0, south, true), InputEvent::PadButtonChange(0, south, false),
+        {"a pad button",
+         InputEvent::PadButtonChange(0, south, true),
+         InputEvent::PadButtonChange(0, south, false),
          {true, south}},
     };
     for (const Case& c : cases) {
