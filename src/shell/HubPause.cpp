@@ -7,8 +7,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "shell/InterfaceWidgets.h"
+#include "shell/SubMenu.h"
 
 namespace leapling {
 
@@ -33,7 +35,9 @@ void UserInterface::ReadPauseKeys() {
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
-        if ((toggleKey || input.ButtonDown(kCancelButton)) && menuShown) SwitchPause();
+        // A screen open over the settings (assists, controls) keeps its keys: its back leads to the settings.
+        const bool closing = (toggleKey || input.ButtonDown(kCancelButton)) && menuShown;
+        if (closing && engine.GetWorld().FindObjectOfType<SubMenu>() == nullptr) SwitchPause();
     }
 }
 
