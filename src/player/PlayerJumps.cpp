@@ -46,7 +46,9 @@ void PlayerMovement::ReadJumpButton() {
     }
 
     const double now = GetEngine().GetTime().GameTime();
-    if (pressed && !isGrounded_ && ForgivingJumps() && now - lastGroundedTime_ <= kCoyoteSeconds) coyoteJump_ = true;
+    if (pressed && !isGrounded_ && ForgivingJumps() && now - lastGroundedTime_ <= kCoyoteSeconds) {
+        coyotePressTime_ = now;
+    }
 
     // A wall jump needs a fresh press in the air beside a wall whose side is not cooling down. Jumping off one
     // side frees the other at once, so a shaft can be climbed wall to wall. Forgiving jumps keep the wall just
@@ -100,7 +102,8 @@ void PlayerMovement::NoteGroundAndWall() {
 void PlayerMovement::TryGroundJump() {
     // The ground must be there in this very step, unless a forgiving press came just after leaving it. A pad
     // underfoot or a pending pad throw launches the player instead.
-    const bool graced = std::exchange(coyoteJump_, false);
+    const bool graced =
+        GetEngine().GetTime().GameTime() - std::exchange(coyotePressTime_, -1.0e9) <= kJumpBufferSeconds;
     if (!canJump_ || !jumpFlag || !(isGrounded_ || underwater || graced) || IsOnTopOf(ElementTags::Jumper)) return;
     if (jumperReaction_ && jumperReaction_->forceToApply.Length() != 0.0f) return;
 

@@ -150,12 +150,12 @@ private:
     Ref<ReactToWater> waterReaction_;
     // Forgiving jumps (the hub's assist; never reported, so reports of plain play stay as they were): game time of
     // the last frame update on the ground and not rising, and of the last one clinging to a wall in the air with
-    // that wall's side (-1 left, 1 right); a press within the grace after leaving the ground waits for the next
-    // physics step in coyoteJump_.
+    // that wall's side (-1 left, 1 right); and of a press within the grace after leaving the ground, which the
+    // next physics step takes if it comes within the jump buffer (not after a dash, say).
     double lastGroundedTime_ = -1.0e9;
     double lastWallTime_ = -1.0e9;
     float lastWallSide_ = 0.0f;
-    bool coyoteJump_ = false;
+    double coyotePressTime_ = -1.0e9;
     // The side of the wall a forgiving wall-jump press was for, carried out even if the wall is gone by the next
     // physics step; 0 for none.
     float graceWallSide_ = 0.0f;
