@@ -89,9 +89,9 @@ TEST(ControlsMenuTest, AKeyTakenFromAnotherActionSwapsAndResetBringsTheDefaultsB
 
 TEST(ControlsMenuTest, BackFromTheScreenLeadsToTheSettingsAndTheGameStaysPaused) {
     const test::TempFolder folder("controls");
-    const nlohmann::json back = RunGame(
-        kLevel, WriteScript(folder, "back.txt", std::string(kOpenControls) + "@150 tap key Escape\n"), 170, {},
-        folder / "prefs.json");
+    const nlohmann::json back =
+        RunGame(kLevel, WriteScript(folder, "back.txt", std::string(kOpenControls) + "@150 tap key Escape\n"), 170, {},
+                folder / "prefs.json");
     EXPECT_EQ(back["timeScale"], 0.0) << "the pause menu under the settings stays open";
 }
 
