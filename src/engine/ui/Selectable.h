@@ -17,6 +17,10 @@ namespace leapling {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Taken by keyboard and gamepad focus moves. On-screen controls made for the pointer and touch (the pause
+    // button in play, the touch pads) are not, so the keys that play the game never move a focus onto them and
+    // pressing them with the pointer leaves the focus where it was.
+    bool navigable = true;
     Ref<Image> targetGraphic;
     Color normalColor{1, 1, 1, 1};
     Color selectedColor{1.0f, 0.85f, 0.3f, 1.0f};
@@ -33,6 +37,7 @@ public:
     template <class T>
     static void ReflectSelectable(TypeBuilder<T>& type) {
         type.Field("interactable", &T::interactable)
+            .Field("navigable", &T::navigable)
             .Field("targetGraphic", &T::targetGraphic)
             .Field("normalColor", &T::normalColor)
             .Field("selectedColor", &T::selectedColor)
