@@ -6,6 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputNames.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
@@ -197,6 +198,19 @@ TEST(HubMenusTest, BackLeavesEveryScreenTheSameWay) {
             c.expect(*engine);
         }
     }
+}
+
+TEST(HubMenusTest, ADirectionKeyTappedWithinOneFrameStillMovesTheFocus) {
+    auto engine = MakeGameEngine();
+    test::StartAssetScene(*engine, "MainMenu");
+    PressKey(*engine, "Return");
+    ASSERT_EQ(Focused(*engine), "StoryButton");
+    // A window gets the press and the release of a quick tap before the same frame.
+    const int down = *InputNames::KeyFromName("Down");
+    engine->GetInput().Feed(InputEvent::Key(down, true));
+    engine->GetInput().Feed(InputEvent::Key(down, false));
+    engine->RunFrame(1.0 / 60.0);
+    EXPECT_EQ(Focused(*engine), "SpeedrunButton");
 }
 
 TEST(HubMenusTest, FocusMovesAndPressesPlayTheMenuSounds) {

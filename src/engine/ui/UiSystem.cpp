@@ -204,12 +204,17 @@ void UiSystem::ReadInput(Input& input) {
     inputPanel_ = TopPanel();
     // Projects without these axes (tool scenes, tests) simply have no focus moves.
     auto raw = [&input](const char* name) { return input.HasAxis(name) ? input.AxisRaw(name) : 0.0f; };
+    auto pressed = [&input](const char* name) { return input.HasAxis(name) ? input.AxisPressed(name) : 0.0f; };
     const Vector2 axes{raw("Horizontal"), raw("Vertical")};
-    auto pushed = [](float now, float before, float sign) { return now * sign > 0.5f && before * sign <= 0.5f; };
-    if (pushed(axes.y, lastAxes_.y, 1.0f)) Navigate(NavigationDirection::Up);  // the axes point up
-    if (pushed(axes.y, lastAxes_.y, -1.0f)) Navigate(NavigationDirection::Down);
-    if (pushed(axes.x, lastAxes_.x, -1.0f)) Navigate(NavigationDirection::Left);
-    if (pushed(axes.x, lastAxes_.x, 1.0f)) Navigate(NavigationDirection::Right);
+    const Vector2 presses{pressed("Horizontal"), pressed("Vertical")};
+    // A push past half way, or a key or d-pad press (also one let go again before this frame): one move each.
+    auto pushed = [](float now, float before, float press, float sign) {
+        return (now * sign > 0.5f && before * sign <= 0.5f) || press * sign > 0.0f;
+    };
+    if (pushed(axes.y, lastAxes_.y, presses.y, 1.0f)) Navigate(NavigationDirection::Up);  // the axes point up
+    if (pushed(axes.y, lastAxes_.y, presses.y, -1.0f)) Navigate(NavigationDirection::Down);
+    if (pushed(axes.x, lastAxes_.x, presses.x, -1.0f)) Navigate(NavigationDirection::Left);
+    if (pushed(axes.x, lastAxes_.x, presses.x, 1.0f)) Navigate(NavigationDirection::Right);
     lastAxes_ = axes;
     if (input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
         input.PadButtonDown(static_cast<int>(PadButton::South))) {
