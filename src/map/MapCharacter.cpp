@@ -197,7 +197,7 @@ bool MapCharacter::Pushed(const std::string& axis, float sign) const {
     Input& input = GetEngine().GetInput();
     // A key tapped between two frames counts as well as one held.
     return input.AxisRaw(axis) * sign > kDirectionThreshold || input.AxisPressed(axis) * sign > 0.0f ||
-           input.Virtual().Axis(axis) * sign > kDirectionThreshold;
+        input.Virtual().Axis(axis) * sign > kDirectionThreshold;
 }
 
 void MapCharacter::ShowOnPanel(const MapPoint& point) const {

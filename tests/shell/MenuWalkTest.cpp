@@ -96,20 +96,20 @@ std::vector<Step> DirectionSteps() {
         steps.push_back({std::string("key ") + key,
                          [code](Engine& engine, bool down) { engine.GetInput().Feed(InputEvent::Key(code, down)); }});
     }
-    for (const auto& [name, button] : std::vector<std::pair<std::string, PadButton>>{
-             {"dpad up", PadButton::DpadUp},
-             {"dpad down", PadButton::DpadDown},
-             {"dpad left", PadButton::DpadLeft},
-             {"dpad right", PadButton::DpadRight}}) {
+    for (const auto& [name, button] :
+         std::vector<std::pair<std::string, PadButton>>{{"dpad up", PadButton::DpadUp},
+                                                        {"dpad down", PadButton::DpadDown},
+                                                        {"dpad left", PadButton::DpadLeft},
+                                                        {"dpad right", PadButton::DpadRight}}) {
         steps.push_back({name, [button](Engine& engine, bool down) {
                              engine.GetInput().Feed(InputEvent::PadButtonChange(0, static_cast<int>(button), down));
                          }});
     }
-    for (const auto& [name, axis, value] : std::vector<std::tuple<std::string, PadAxis, float>>{
-             {"stick up", PadAxis::LeftY, 1.0f},
-             {"stick down", PadAxis::LeftY, -1.0f},
-             {"stick left", PadAxis::LeftX, -1.0f},
-             {"stick right", PadAxis::LeftX, 1.0f}}) {
+    for (const auto& [name, axis, value] :
+         std::vector<std::tuple<std::string, PadAxis, float>>{{"stick up", PadAxis::LeftY, 1.0f},
+                                                              {"stick down", PadAxis::LeftY, -1.0f},
+                                                              {"stick left", PadAxis::LeftX, -1.0f},
+                                                              {"stick right", PadAxis::LeftX, 1.0f}}) {
         steps.push_back({name, [axis, value](Engine& engine, bool down) {
                              engine.GetInput().Feed(InputEvent::PadAxisMove(0, axis, down ? value : 0.0f));
                          }});
@@ -348,10 +348,10 @@ protected:
         if (slider) {
             EXPECT_TRUE(changed.empty()) << where << ": Return on a slider changed something";
         } else {
-            ASSERT_EQ(changed.size(), 1u) << where << ": Return on " << focus->GetObject().Name() << " reached "
-                                          << changed.size() << " widgets";
-            EXPECT_EQ(changed.front(), focus) << where << ": Return on " << focus->GetObject().Name()
-                                              << " pressed " << changed.front()->GetObject().Name();
+            ASSERT_EQ(changed.size(), 1u)
+                << where << ": Return on " << focus->GetObject().Name() << " reached " << changed.size() << " widgets";
+            EXPECT_EQ(changed.front(), focus) << where << ": Return on " << focus->GetObject().Name() << " pressed "
+                                              << changed.front()->GetObject().Name();
         }
         EXPECT_EQ(Ui().TopPanel(), topBefore) << where;
         EXPECT_EQ(engine->GetTime().TimeScale(), timeScale) << where;
@@ -413,9 +413,9 @@ TEST_P(MenuWalkTest, TheFocusStaysOnUsableWidgetsOfTheTopPanelAndReturnPressesOn
 
 std::vector<WalkCase> AllCases() {
     std::vector<WalkCase> cases;
-    for (const Menu menu : {Menu::Title, Menu::MainMenu, Menu::Suit, Menu::MapPanel, Menu::Pause,
-                            Menu::SettingsFromMainMenu, Menu::SettingsFromPause, Menu::SettingsFromMap,
-                            Menu::FinishMenu, Menu::Dialogue}) {
+    for (const Menu menu :
+         {Menu::Title, Menu::MainMenu, Menu::Suit, Menu::MapPanel, Menu::Pause, Menu::SettingsFromMainMenu,
+          Menu::SettingsFromPause, Menu::SettingsFromMap, Menu::FinishMenu, Menu::Dialogue}) {
         for (const DeviceKind device : {DeviceKind::Desktop, DeviceKind::Handheld, DeviceKind::Console}) {
             for (const char* language : {"en", "pt"}) cases.push_back({menu, device, language});
         }

@@ -144,8 +144,10 @@ float Input::DigitalDirection(const AxisState& axis, bool (ButtonState::*test)()
     bool positive = anyKey(axis.positiveKeys);
     if (binding.dpad != DpadDirection::None && !UsedPads().empty()) {
         const bool horizontal = binding.dpad == DpadDirection::Horizontal;
-        negative = negative || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown), test);
-        positive = positive || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp), test);
+        negative =
+            negative || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown), test);
+        positive =
+            positive || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp), test);
     }
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }

@@ -75,8 +75,9 @@ public:
     Selectable* Pressed() const { return pressed_.Get(); }
 
     // Once a frame, from the engine: the "Horizontal" and "Vertical" axes move the focus when pushed past half
-    // way or when one of their keys or d-pad buttons goes down (a tap shorter than a frame too), Return, Keypad Enter and the gamepad's south button submit, the left mouse button and the first finger
-    // on the screen act as the pointer.
+    // way or when one of their keys or d-pad buttons goes down (a tap shorter than a frame too), Return, Keypad Enter
+    // and the gamepad's south button submit, the left mouse button and the first finger on the screen act as the
+    // pointer.
     void ReadInput(Input& input);
 
 private:

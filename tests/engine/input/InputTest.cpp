@@ -148,7 +148,9 @@ TEST_F(InputTest, AnAxisKeyTappedBetweenTwoFramesShowsAsAPressForOneFrame) {
     };
     const Tap taps[] = {
         {"right pressed and let go before the frame",
-         {InputEvent::Key(Key("Right"), true), InputEvent::Key(Key("Right"), false)}, 1.0f, 0.0f},
+         {InputEvent::Key(Key("Right"), true), InputEvent::Key(Key("Right"), false)},
+         1.0f,
+         0.0f},
         {"the frame after", {}, 0.0f, 0.0f},
         {"A held down", {InputEvent::Key(Key("A"), true)}, -1.0f, -1.0f},
         {"A still held", {}, 0.0f, -1.0f},
@@ -156,7 +158,8 @@ TEST_F(InputTest, AnAxisKeyTappedBetweenTwoFramesShowsAsAPressForOneFrame) {
          {InputEvent::PadConnected(0, "Pad"),
           InputEvent::PadButtonChange(0, static_cast<int>(PadButton::DpadRight), true),
           InputEvent::PadButtonChange(0, static_cast<int>(PadButton::DpadRight), false)},
-         1.0f, -1.0f},
+         1.0f,
+         -1.0f},
     };
     for (const Tap& tap : taps) {
         SCOPED_TRACE(tap.what);

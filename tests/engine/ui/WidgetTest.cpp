@@ -315,7 +315,7 @@ TEST_F(WidgetTest, FocusMovesAndPressesAreToldToTheFeedbackListener) {
     Button& pad = Widget<Button>("Pad", {600, 600});
     pad.navigable = false;
 
-    top.Select();  // focus given by code: no sound
+    top.Select();                          // focus given by code: no sound
     ui.Navigate(NavigationDirection::Up);  // nothing above: no move
     ui.Navigate(NavigationDirection::Down);
     ui.Navigate(NavigationDirection::Down);
@@ -326,8 +326,9 @@ TEST_F(WidgetTest, FocusMovesAndPressesAreToldToTheFeedbackListener) {
     ui.PointerDown({100, 100});
     ui.PointerUp({100, 100});
     EXPECT_EQ(slider.value, 0.1f);
-    EXPECT_THAT(told, ::testing::ElementsAre(UiFeedback::Move, UiFeedback::Move, UiFeedback::Move,
-                                             UiFeedback::Press, UiFeedback::Press));
+    EXPECT_THAT(told,
+                ::testing::ElementsAre(UiFeedback::Move, UiFeedback::Move, UiFeedback::Move, UiFeedback::Press,
+                                       UiFeedback::Press));
 }
 
 }  // namespace
