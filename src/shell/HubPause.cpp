@@ -30,7 +30,7 @@ constexpr int kPadEast = 1;
 }  // namespace
 
 bool UserInterface::PauseKeysReachPauseMenu() const {
-    // A panel over the pause menu (the settings) takes the keys itself; so does any other open panel.
+    // A panel over the pause menu (the settings) takes the keys itself.
     const UiPanel* top = GetEngine().GetUi().InputPanel();
     return top == nullptr || (pauseMenu && &top->GetObject() == pauseMenu.Get());
 }
@@ -38,15 +38,15 @@ bool UserInterface::PauseKeysReachPauseMenu() const {
 void UserInterface::ReadPauseKeys() {
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
-    if (!PauseKeysReachPauseMenu()) return;
     const float scale = engine.GetTime().TimeScale();
     const bool toggleKey = input.KeyDown(kPauseKey) || input.PadButtonDown(kPadStart);
     if (scale == 1.0f) {
+        // While the game runs, a panel open over it (a dialogue box) does not stop the pause menu opening on top.
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
         const bool backKey = input.KeyDown(kBackKey) || input.PadButtonDown(kPadEast);
-        if ((toggleKey || backKey) && menuShown) SwitchPause();
+        if ((toggleKey || backKey) && menuShown && PauseKeysReachPauseMenu()) SwitchPause();
     }
 }
 

@@ -1,6 +1,8 @@
 // The hub's menus driven by keys as a player does, with their real actions: one key reaches only the menu on
 // top, Back leaves every screen, menu sounds, and the suit screen's first focus.
 
+#include "dialogue/Dialogue.h"
+#include "dialogue/DialogueManager.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -198,6 +200,24 @@ TEST(HubMenusTest, BackLeavesEveryScreenTheSameWay) {
             c.expect(*engine);
         }
     }
+}
+
+TEST(HubMenusTest, ThePauseMenuOpensOverADialogueAndGivesItTheFocusBackOnClosing) {
+    auto engine = MakeGameEngine();
+    test::StartScene(*engine, "shell/Level1");
+    engine->GetInput().Feed(InputEvent::PadConnected(0, "Test Pad"));
+    SceneObject& box = Hub().GetTransform().Find("DialogueBox")->Owner();
+    box.GetComponent<DialogueManager>()->StartDialogue({"GUIDE", {"One.", "Two."}});
+    RunSeconds(*engine, 0.1);
+    ASSERT_EQ(Focused(*engine), "NextButton");
+    PressKey(*engine, "Escape");
+    EXPECT_TRUE(Shown(Hub().pauseMenu));
+    EXPECT_EQ(Focused(*engine), "ResumeButton");
+    PressKey(*engine, "Escape");
+    RunSeconds(*engine, 0.3);
+    EXPECT_FALSE(Shown(Hub().pauseMenu));
+    EXPECT_TRUE(box.IsActiveSelf());
+    EXPECT_EQ(Focused(*engine), "NextButton");
 }
 
 TEST(HubMenusTest, ADirectionKeyTappedWithinOneFrameStillMovesTheFocus) {
