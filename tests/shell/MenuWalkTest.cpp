@@ -12,6 +12,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/InputNames.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -320,6 +321,16 @@ protected:
         const std::string name = focus->GetObject().Name();
         EXPECT_TRUE(focus->IsUsable()) << where << ": " << name << " is hidden or switched off";
         EXPECT_TRUE(focus->GetObject().IsActiveInHierarchy()) << where << ": " << name;
+        // The player sees where the focus is: a mark of its own, or the highlight on the widget. A slider's fill
+        // covers its highlight when full, so a slider carries a mark.
+        if (const auto* slider = dynamic_cast<const Slider*>(focus); slider != nullptr && slider->fillRect) {
+            EXPECT_TRUE(focus->focusMark) << where << ": the slider " << name << " has no focus mark";
+        }
+        if (const SceneObject* mark = focus->focusMark.Get()) {
+            EXPECT_TRUE(mark->IsActiveInHierarchy()) << where << ": " << name << "'s focus mark is hidden";
+        } else if (const Image* graphic = focus->targetGraphic.Get()) {
+            EXPECT_EQ(graphic->color, focus->selectedColor) << where << ": " << name << " shows no highlight";
+        }
         const RectTransform::Rect rect = focus->Rect()->ScreenRect();
         const Vector2 screen = Ui().ScreenSize();
         EXPECT_TRUE(rect.width > 0 && rect.height > 0 && rect.x >= 0 && rect.y >= 0 &&
