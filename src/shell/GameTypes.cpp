@@ -40,6 +40,7 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerTags.h"
 #include "player/SkinManager.h"
+#include "player/StageFraming.h"
 #include "shell/AssistMark.h"
 #include "shell/AssistMenu.h"
 #include "shell/BackendManager.h"
@@ -54,7 +55,6 @@
 #include "shell/MenuFocus.h"
 #include "shell/OnScreenButton.h"
 #include "shell/SceneSetupCaller.h"
-#include "shell/SubMenu.h"
 #include "shell/TouchStickArea.h"
 #include "shell/TransitionAnimationEventHandler.h"
 #include "shell/Translation.h"
@@ -78,7 +78,6 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<OnScreenButton>("OnScreenButton");
     types.Register<TouchStickArea>("TouchStickArea");
     types.Register<MenuFocus>("MenuFocus");
-    types.Register<SubMenu>("SubMenu");
     types.Register<AssistMenu>("AssistMenu");
     types.Register<AssistMark>("AssistMark");
     types.Register<ControlsMenu>("ControlsMenu");
@@ -94,6 +93,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<DialogueManager>("DialogueManager");
     types.Register<PlayerMovement>("PlayerMovement");
     types.Register<SkinManager>("SkinManager");
+    types.Register<StageFraming>("StageFraming");
     types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
     types.Register<Jumper>("Jumper");
     types.Register<ReactToJumper>("ReactToJumper");

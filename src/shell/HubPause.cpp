@@ -7,10 +7,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiPanel.h"
+#include "engine/ui/UiSystem.h"
 #include "shell/InterfaceWidgets.h"
-#include "shell/SubMenu.h"
 
 namespace leapling {
 
@@ -20,11 +20,18 @@ namespace {
 
 // The pause menu's animator trigger; its closing animation ends with the menu's Deactivate event.
 constexpr const char* kCloseTrigger = "Close";
-// The input buttons: "Pause" opens and closes the menu, "Cancel" (a menu's back) only closes it.
+// The input buttons: "Pause" opens and closes the menu; "Cancel", a menu's back (Backspace and the gamepad's east
+// besides Escape, unless rebound), only closes it.
 constexpr const char* kPauseButton = "Pause";
 constexpr const char* kCancelButton = "Cancel";
 
 }  // namespace
+
+bool UserInterface::PauseKeysReachPauseMenu() const {
+    // A panel over the pause menu (the settings) takes the keys itself.
+    const UiPanel* top = GetEngine().GetUi().InputPanel();
+    return top == nullptr || (pauseMenu && &top->GetObject() == pauseMenu.Get());
+}
 
 void UserInterface::ReadPauseKeys() {
     Engine& engine = GetEngine();
@@ -32,12 +39,12 @@ void UserInterface::ReadPauseKeys() {
     const float scale = engine.GetTime().TimeScale();
     const bool toggleKey = input.ButtonDown(kPauseButton);
     if (scale == 1.0f) {
+        // While the game runs, a panel open over it (a dialogue box) does not stop the pause menu opening on top.
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
-        // A screen open over the settings (assists, controls) keeps its keys: its back leads to the settings.
-        const bool closing = (toggleKey || input.ButtonDown(kCancelButton)) && menuShown;
-        if (closing && engine.GetWorld().FindObjectOfType<SubMenu>() == nullptr) SwitchPause();
+        const bool backKey = input.ButtonDown(kCancelButton);
+        if ((toggleKey || backKey) && menuShown && PauseKeysReachPauseMenu()) SwitchPause();
     }
 }
 
