@@ -79,7 +79,7 @@ TEST(ControlsMenuTest, AKeyTakenFromAnotherActionSwapsAndResetBringsTheDefaultsB
     EXPECT_EQ(bindings["Confirm"]["pad"], nlohmann::json({0})) << "the menus' confirm does not meet a play action";
 
     const nlohmann::json reset =
-        RunGame(kLevel, WriteScript(folder, "reset.txt", std::string(kOpenControls) + "@150 click 0.4167 0.8037\n"),
+        RunGame(kLevel, WriteScript(folder, "reset.txt", std::string(kOpenControls) + "@150 click 0.4115 0.8037\n"),
                 170, {}, prefs);
     EXPECT_TRUE(StoredBindings(reset).is_null());
     const nlohmann::json space =
