@@ -177,7 +177,7 @@ int PhysicsWorld::LayerMask(const Component& owner, const std::vector<std::strin
     try {
         return LayerMask(layerNames);
     } catch (const std::invalid_argument& error) {
-        throw ContentError("", owner.GetObject().Name(), field, error.what());
+        throw owner.GetObject().ContentProblem(field, error.what());
     }
 }
 
