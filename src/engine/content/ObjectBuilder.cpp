@@ -286,14 +286,19 @@ void ObjectBuilder::CheckMadeObjects() const {
             if (problem.field.empty()) continue;
             // The content that wrote the value last is where to mend it; a value nobody wrote is the code's
             // default, left as it is by the prefab or the map that placed the object.
+            const std::string field = component->Type().name + "." + problem.field;
             for (auto pending = pending_.rbegin(); pending != pending_.rend(); ++pending) {
-                if (pending->component == component.get() && pending->field != nullptr &&
-                    pending->field->name == problem.field) {
-                    throw ContentError(std::string(pending->file), std::string(pending->objectLabel),
-                                       FieldLabel(*pending), problem.problem);
+                if (pending->component != component.get() || pending->field == nullptr ||
+                    pending->field->name != problem.field) {
+                    continue;
                 }
+                // Written as "Child/Component.field" for a child, the path stays in the name.
+                const size_t slash = pending->key.rfind('/');
+                const std::string path(slash == std::string_view::npos ? "" : pending->key.substr(0, slash + 1));
+                throw ContentError(std::string(pending->file), std::string(pending->objectLabel), path + field,
+                                   problem.problem);
             }
-            throw object->ContentProblem(component->Type().name + "." + problem.field, problem.problem);
+            throw object->ContentProblem(field, problem.problem);
         }
     }
 }
