@@ -19,8 +19,8 @@ constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kHelpers = 3;
 // On a GPU, pictures drawn over at least this many pixels are drawn as their pieces.
 constexpr float kPiecesArea = 64.0f * 64.0f;
-// No picture on a screen is drawn this large (in pixels, each way); beyond it the renderer's whole-pixel rectangles
-// overflow and its turning copy allocates a picture of that size, so such a draw is left out.
+// No picture on a screen is drawn this large (in pixels, each way); beyond it the software renderer's whole-pixel
+// rectangles overflow and its turning copy allocates a picture of that size, so there such a draw is left out.
 constexpr float kMaxQuadPixels = 32768.0f;
 // The largest scaled copy kept (each way): a bigger one costs more memory than it saves time, and is drawn scaled.
 constexpr int kMaxPreScaledPixels = 4096;
@@ -627,7 +627,7 @@ void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     const bool drawable = std::fabs(quad.size.x) <= kMaxQuadPixels && std::fabs(quad.size.y) <= kMaxQuadPixels &&
         std::fabs(quad.center.x) <= kMaxQuadPixels && std::fabs(quad.center.y) <= kMaxQuadPixels;
-    if (!drawable) return;
+    if (software_ && !drawable) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
     if (MultiplyStretched(entry, quad)) return;
     if (DrawPieces(entry, quad)) return;
