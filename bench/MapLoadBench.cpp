@@ -43,20 +43,18 @@ std::filesystem::path WriteMap(const std::filesystem::path& folder, int coins) {
                            {"visible", true}});
     }
     const int height = coins / 200 + 2;
-    const Json map = {{"type", "map"},
-                      {"orientation", "orthogonal"},
-                      {"infinite", false},
-                      {"width", 400},
-                      {"height", height},
-                      {"tilewidth", 16},
-                      {"tileheight", 16},
-                      {"tilesets", Json::array()},
-                      {"layers", Json::array({{{"id", 1},
-                                                {"name", "Coins"},
-                                                {"type", "objectgroup"},
-                                                {"objects", objects},
-                                                {"x", 0},
-                                                {"y", 0}}})}};
+    const Json map = {
+        {"type", "map"},
+        {"orientation", "orthogonal"},
+        {"infinite", false},
+        {"width", 400},
+        {"height", height},
+        {"tilewidth", 16},
+        {"tileheight", 16},
+        {"tilesets", Json::array()},
+        {"layers",
+         Json::array(
+             {{{"id", 1}, {"name", "Coins"}, {"type", "objectgroup"}, {"objects", objects}, {"x", 0}, {"y", 0}}})}};
     const std::filesystem::path file = folder / ("Coins" + std::to_string(coins) + ".tmj");
     std::ofstream(file) << map.dump();
     return file;

@@ -2,11 +2,11 @@
 
 #include "camera/CameraArea.h"
 #include "camera/CameraBehaviour.h"
+#include "enemies/Boss1.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
-#include "enemies/Boss1.h"
 #include "map/LEVELS_INFO.h"
 #include "player/PlayerTags.h"
 
@@ -49,8 +49,9 @@ public:
             CheckCamera();
         }
         if (row_ != nullptr && coins_ != row_->totalCoins) {
-            Add("", std::to_string(coins_) + " coins, where the level's catalogue row says " +
-                        std::to_string(row_->totalCoins));
+            Add("",
+                std::to_string(coins_) + " coins, where the level's catalogue row says " +
+                    std::to_string(row_->totalCoins));
         }
         CheckBosses();
         return problems_;
@@ -67,17 +68,18 @@ private:
     void CheckGoal() {
         // The boss stage is won by beating the boss, not at a goal.
         if (goals_.empty() && bosses_.empty()) {
-            Add("", "no goal: place an elements/Goal and keep its relic's name \"" + std::string(PlayerTags::Goal) +
-                        "\"");
+            Add("",
+                "no goal: place an elements/Goal and keep its relic's name \"" + std::string(PlayerTags::Goal) + "\"");
         }
         for (size_t i = 1; i < goals_.size(); ++i) Add(goals_[i]->Name(), "a second goal");
         for (const SceneObject* goal : goals_) {
             const Animator* flight = GoalFlight(*goal);
             const AnimatorController* controller = flight != nullptr ? flight->Controller() : nullptr;
             if (controller == nullptr || controller->FindParameter(kGoalFlight) < 0) {
-                Add(goal->Name(), "the goal has no animator with a \"" + std::string(kGoalFlight) +
-                                      "\" trigger two levels above it, so reaching it shows nothing; place an "
-                                      "elements/Goal instead of an object of that name");
+                Add(goal->Name(),
+                    "the goal has no animator with a \"" + std::string(kGoalFlight) +
+                        "\" trigger two levels above it, so reaching it shows nothing; place an "
+                        "elements/Goal instead of an object of that name");
             }
         }
     }

@@ -93,14 +93,26 @@ TEST(ContentBoundsTest, ABoundHoldsForATiledPropertyAndAnAnimationKeyToo) {
     const test::TempFolder work("content-bounds-map");
     auto engine = MakeEngine();
     const std::filesystem::path map = work / "Zoomed.tmj";
-    const Json camera = {{"id", 1}, {"name", "View"}, {"type", "title/TitleCamera"}, {"x", 0}, {"y", 0},
-                         {"point", true}, {"properties", Json::array({{{"name", "Camera.orthographicSize"},
-                                                                      {"type", "float"}, {"value", 0.05}}})}};
-    std::ofstream(map) << Json{{"type", "map"}, {"orientation", "orthogonal"}, {"infinite", false}, {"width", 4},
-                               {"height", 4}, {"tilewidth", 16}, {"tileheight", 16}, {"tilesets", Json::array()},
-                               {"layers", Json::array({{{"name", "Objects"}, {"type", "objectgroup"},
-                                                        {"objects", Json::array({camera})}}})}}
-                              .dump();
+    const Json camera = {
+        {"id", 1},
+        {"name", "View"},
+        {"type", "title/TitleCamera"},
+        {"x", 0},
+        {"y", 0},
+        {"point", true},
+        {"properties", Json::array({{{"name", "Camera.orthographicSize"}, {"type", "float"}, {"value", 0.05}}})}};
+    std::ofstream(map)
+        << Json{{"type", "map"},
+                {"orientation", "orthogonal"},
+                {"infinite", false},
+                {"width", 4},
+                {"height", 4},
+                {"tilewidth", 16},
+                {"tileheight", 16},
+                {"tilesets", Json::array()},
+                {"layers",
+                 Json::array({{{"name", "Objects"}, {"type", "objectgroup"}, {"objects", Json::array({camera})}}})}}
+               .dump();
     ExpectNames(ErrorOf([&] { engine->GetScenes().LoadNow(map.string()); }), map, "'View' #1",
                 "Camera.orthographicSize", "must be from 1 to 1000, got 0.05");
 

@@ -36,11 +36,13 @@ TEST(ContentErrorsTest, AProblemFoundOnceTheGameRunsNamesTheFileItComesFrom) {
          kOrigin / "NeedsBody.json",
          ": object Swimmer: ReactToWater needs a Rigidbody2D on its own object (placed as 'Swimmer' #1 in "},
         {"a value the map left out",
-         [](Engine& engine) { engine.GetScenes().LoadNow((kOrigin / "LonePad.tmj").string()); }, kOrigin / "LonePad.tmj",
+         [](Engine& engine) { engine.GetScenes().LoadNow((kOrigin / "LonePad.tmj").string()); },
+         kOrigin / "LonePad.tmj",
          ": object 'PadA' #1: field 'TeleportPad.destination': the pad leads nowhere (its prefab is "},
         {"a prefab the map names that does not exist",
          [](Engine& engine) { engine.GetScenes().LoadNow((kOrigin / "NoBullet.tmj").string()); },
-         kOrigin / "NoBullet.tmj", ": object 'Turret' #1: field 'Shooting.bulletPrefab': unknown prefab 'NoSuchBullet'"},
+         kOrigin / "NoBullet.tmj",
+         ": object 'Turret' #1: field 'Shooting.bulletPrefab': unknown prefab 'NoSuchBullet'"},
         {"a prefab spawned while the game runs",
          [](Engine& engine) {
              engine.GetScenes().LoadNow((kOrigin / "Empty.tmj").string());
@@ -64,14 +66,14 @@ TEST(ContentErrorsTest, AProblemFoundOnceTheGameRunsNamesTheFileItComesFrom) {
 }
 
 TEST(ContentErrorsTest, ABootstrapPrefabThatDoesNotExistIsAnErrorOfProjectJson) {
-    auto engine = test::MakeGameEngine({}, [](EngineSetup& setup) {
-        setup.project.bootstrapPrefabs.push_back("NoSuchPrefab");
-    });
+    auto engine =
+        test::MakeGameEngine({}, [](EngineSetup& setup) { setup.project.bootstrapPrefabs.push_back("NoSuchPrefab"); });
     try {
         engine->GetScenes().LoadNow((kOrigin / "Empty.tmj").string());
         ADD_FAILURE() << "loaded without an error";
     } catch (const ContentError& error) {
-        EXPECT_THAT(error.what(), StartsWith((kAssets / "project.json").generic_string() + ": field 'bootstrapPrefabs["));
+        EXPECT_THAT(error.what(),
+                    StartsWith((kAssets / "project.json").generic_string() + ": field 'bootstrapPrefabs["));
         EXPECT_THAT(error.what(), HasSubstr("unknown prefab 'NoSuchPrefab'"));
     }
 }

@@ -1,6 +1,7 @@
 // The shipped levels against the catalogue and their solutions: every level passes the level check (its row's
-// coins, one goal, one player, a following camera), survives a round trip through Tiled, and is cleared from a fresh save by its solution script
-// with all three medals. A change to code, a prefab or a level that breaks a level fails here.
+// coins, one goal, one player, a following camera), survives a round trip through Tiled, and is cleared from a fresh
+// save by its solution script with all three medals. A change to code, a prefab or a level that breaks a level fails
+// here.
 
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"

@@ -22,8 +22,8 @@ struct Checked {
 
 Checked Check(const std::string& arguments, const test::TempFolder& work) {
     const std::filesystem::path out = work / "out.txt";
-    const std::string command = std::string(LEAPLING_EXECUTABLE) + " --check " + arguments + " >" + out.string() +
-        " 2>&1";
+    const std::string command =
+        std::string(LEAPLING_EXECUTABLE) + " --check " + arguments + " >" + out.string() + " 2>&1";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::ReadFile(out)};
 }

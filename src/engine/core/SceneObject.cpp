@@ -33,9 +33,9 @@ ContentError SceneObject::ContentProblem(const std::string& field, const std::st
         return ContentError(origin->placedFile, origin->placedLabel + below, field,
                             fromPrefab ? problem + " (its prefab is " + origin->prefabFile + ")" : problem);
     }
-    return ContentError(origin->prefabFile, path, field,
-                        placed ? problem + " (placed as " + origin->placedLabel + " in " + origin->placedFile + ")"
-                               : problem);
+    return ContentError(
+        origin->prefabFile, path, field,
+        placed ? problem + " (placed as " + origin->placedLabel + " in " + origin->placedFile + ")" : problem);
 }
 
 void SceneObject::SetLayer(int layer) {

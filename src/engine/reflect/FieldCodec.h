@@ -104,8 +104,8 @@ void CheckRange(const Vector3& value, const FieldRange& range);
 // The same for a value an animation key holds; values that are not numbers or vectors pass.
 void CheckAnimatedRange(const AnimatedValue& value, const FieldRange& range);
 template <class T>
-concept Ranged = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vector2> ||
-    std::is_same_v<T, Vector3>;
+concept Ranged =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>;
 
 // A JSON whole number that fits an int (huge ones must not wrap into small ones).
 bool IsInt(const Json& value);

@@ -58,7 +58,7 @@ public:
     // A number field (or a vector field, axis by axis) that content must keep within `range`.
     template <class T, class B>
     requires std::is_base_of_v<B, C> && codec::Ranged<T> TypeBuilder& Field(std::string name, T B::*member,
-                                                                             FieldRange range) {
+                                                                            FieldRange range) {
         Add(std::move(name), member, true);
         FieldInfo& field = info_.fields.back();
         field.range = range;

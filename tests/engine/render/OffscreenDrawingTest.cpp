@@ -159,9 +159,8 @@ TEST(OffscreenDrawingTest, AnEmptyFrameDrawsNothingAtAnySize) {
         Vector2 size;
         bool flipX;
     };
-    const Case cases[] = {{{0, 0, 2, 0}, {4.0f, 4.0f}, false},
-                          {{0, 0, 2, 0}, {2.0f, 0.0f}, true},
-                          {{1, 0, 1, 0}, {3.0f, 2.0f}, false}};
+    const Case cases[] = {
+        {{0, 0, 2, 0}, {4.0f, 4.0f}, false}, {{0, 0, 2, 0}, {2.0f, 0.0f}, true}, {{1, 0, 1, 0}, {3.0f, 2.0f}, false}};
     for (const bool smooth : {false, true}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::to_string(c.source.w) + "x" + std::to_string(c.source.h) + (smooth ? " smooth" : ""));
