@@ -30,6 +30,7 @@ constexpr float kVictoryGlideRate = 3.0f;
 }  // namespace
 
 void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
+    type.SingleInstance();
     type.Field("smoothTime", &CameraBehaviour::smoothTime)
         .Field("predictFactor", &CameraBehaviour::predictFactor)
         .Field("areas", &CameraBehaviour::areas)

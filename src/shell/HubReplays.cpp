@@ -73,9 +73,10 @@ void UserInterface::SpawnGhost() {
     if (!ghost || watchingReplay || !levelBestRun_ || levelBestRun_->path.empty()) return;
     Engine& engine = GetEngine();
     const Vector2 start = levelBestRun_->PositionAt(currentTime);
-    SceneObject& object =
+    SceneObject* object =
         engine.Instantiate(engine.GetContent().GetPrefab(ghostPrefab), {start.x, start.y, 0.0f}, Quaternion{});
-    if (BestRunGhost* follower = object.GetComponent<BestRunGhost>()) follower->Follow(levelBestRun_);
+    if (object == nullptr) return;
+    if (BestRunGhost* follower = object->GetComponent<BestRunGhost>()) follower->Follow(levelBestRun_);
 }
 
 void UserInterface::RecordGhostSample() {

@@ -34,6 +34,7 @@ constexpr int kLivesPerVisit = 10;
 }  // namespace
 
 void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
+    type.SingleInstance();
     type.Field("transitionAnimator", &UserInterface::transitionAnimator)
         .Field("timeText", &UserInterface::timeText)
         .Field("recordTimeText", &UserInterface::recordTimeText)
