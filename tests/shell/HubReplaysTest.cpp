@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace leapling {
@@ -151,6 +152,34 @@ TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
     const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 40, {"BestRunGhost"}, off);
     EXPECT_TRUE(report["objects"]["BestRunGhost"].is_null());
     EXPECT_EQ(report["hub"]["ghost"], false);
+}
+
+// A best run whose input ends with the game paused (an Escape in the middle of the recorded run) ends its watch
+// cleanly: the pause menu closes, the way leads to the map at full speed, and the level is not called changed.
+TEST(HubReplaysTest, ABestRunWhoseInputEndsPausedClosesThePauseMenuAndIsNotCalledOlder) {
+    const test::TempFolder work("replays");
+    const fs::path prefs = work / "prefs.json";
+    RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 500, {}, prefs);
+    const fs::path replay = work / "replays" / "Level1.replay";
+    std::string paused;
+    std::istringstream lines(test::ReadFile(replay));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("@200 dt", 0) == 0) paused += "@200 down key Escape\n";
+        if (line.rfind("@201 dt", 0) == 0) paused += "@201 up key Escape\n";
+        paused += line + "\n";
+    }
+    std::ofstream(replay) << paused;
+
+    // Another finish, then "Watch best run".
+    const Json report = RunGame(kFlow / "Level1.tmj", ScriptWith(work, kFlow / "Level1Run.txt",
+                                                                 std::string("@820 ") + kClickWatch),
+                                1500, {"PauseMenu"}, prefs);
+    EXPECT_TRUE(Logged(report, "The best run of Level1 ended with the game paused"));
+    EXPECT_FALSE(Logged(report, "older version of the level"));
+    EXPECT_EQ(report["scene"], "Map");
+    EXPECT_EQ(report["objects"]["PauseMenu"]["active"], false);
+    EXPECT_EQ(report["timeScale"], 1.0);
+    EXPECT_EQ(report["hub"]["watchingReplay"], false);
 }
 
 // The Level1 fixture in `folder`, which also holds the prefabs of `prefabs` (they win over the shipped ones).
