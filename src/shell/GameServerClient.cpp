@@ -20,6 +20,8 @@ using Json = nlohmann::json;
 constexpr const char* kDevicePath = "/v2/account/authenticate/device";
 constexpr size_t kMaxIdLength = 128;
 constexpr size_t kMaxMessageLength = 200;
+// A damaged override's report: its path and what is wrong.
+constexpr size_t kMaxProblemLength = 1000;
 
 bool IsPrintable(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
@@ -27,10 +29,10 @@ bool IsPrintable(const std::string& text) {
 
 // Outside text fit for one log line: control and non-ASCII bytes written as \xNN (so CR and LF cannot start a line
 // of their own), cut short.
-std::string Quote(const std::string& text) {
+std::string Quote(const std::string& text, size_t limit = kMaxMessageLength) {
     std::string quoted;
     for (const char c : text) {
-        if (quoted.size() >= kMaxMessageLength) return quoted + "…";
+        if (quoted.size() >= limit) return quoted + "…";
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             quoted += c;
         } else {
@@ -101,7 +103,13 @@ BackendSettings GameServerClient::LoadSettings(const BackendSettings& project, c
     try {
         return project.WithOverride(file);
     } catch (const ContentError& damaged) {
-        problem = std::string(damaged.what()) + "; the project's game server settings are used";
+        // The file holds the server key: the JSON reader's excerpt of the text it stopped at is left out.
+        std::string what = damaged.what();
+        if (const size_t excerpt = what.find("; last read: '"); excerpt != std::string::npos) {
+            const size_t end = what.find("'; ", excerpt + 14);
+            what = what.substr(0, excerpt) + (end == std::string::npos ? "" : what.substr(end + 1));
+        }
+        problem = Quote(what, kMaxProblemLength) + "; the project's game server settings are used";
         return project;
     }
 }

@@ -31,6 +31,8 @@ TEST(GameServerClientTest, TheOverrideFileIsCheckedAndNamedWhenWrong) {
         {"negative", R"({"timeoutSeconds": -1})", "must be greater than 0", 10.0},
         {"a string", R"({"timeoutSeconds": "2"})", "'timeoutSeconds'", 10.0},
         {"a folder", nullptr, "is a folder, not a file", 10.0},
+        // The reader's excerpt of where it stopped would show the key.
+        {"malformed, by the key", R"({"serverKey": "hunter2-key, "timeoutSeconds": 2})", "malformed JSON", 10.0},
     };
     for (const OverrideCase& override : cases) {
         SCOPED_TRACE(override.name);
@@ -50,6 +52,7 @@ TEST(GameServerClientTest, TheOverrideFileIsCheckedAndNamedWhenWrong) {
             EXPECT_NE(problem.find(override.problem), std::string::npos) << problem;
             EXPECT_NE(problem.find("backend.json"), std::string::npos) << problem;
             EXPECT_EQ(problem.find("file not found"), std::string::npos) << problem;
+            EXPECT_EQ(problem.find("hunter2"), std::string::npos) << problem;
         }
     }
 }
