@@ -167,8 +167,9 @@ std::string GameServerClient::ScrubbedMessage(std::string message, const std::st
             at += std::strlen(kRemoved);
         }
     }
-    static constexpr std::string_view kNamedSecrets[] = {"basic ", "bearer ", "password", "passwd", "secret",
-                                                         "token",  "serverkey", "server_key", "key", "authorization"};
+    static constexpr std::string_view kNamedSecrets[] = {"basic ", "bearer ",      "password",  "passwd",
+                                                         "secret", "token",        "serverkey", "server_key",
+                                                         "key",    "authorization"};
     std::string scrubbed;
     size_t at = 0;
     while (at < message.size()) {
@@ -192,8 +193,7 @@ std::string GameServerClient::ScrubbedMessage(std::string message, const std::st
             }
             const size_t wordEnd = value;
             while (value < message.size() && std::strchr(" \"':=", message[value]) != nullptr) ++value;
-            const bool separated = named->back() == ' ' ||
-                                   message.find_first_of(":=", wordEnd) < value;
+            const bool separated = named->back() == ' ' || message.find_first_of(":=", wordEnd) < value;
             if (separated && value < message.size()) {
                 scrubbed.append(message, at, value - at);
                 scrubbed += kRemoved;

@@ -28,7 +28,7 @@ void AddTurretServices(ElementTestScene& scene) {
 Shooting& AddTurret(ElementTestScene& scene, Vector2 position, float degrees = 0.0f) {
     Engine& engine = scene.GetEngine();
     SceneObject& turret = *engine.Instantiate(engine.GetContent().GetPrefab("elements/Turret"), Vector3{position},
-                                             Quaternion::Euler({0.0f, 0.0f, degrees}));
+                                              Quaternion::Euler({0.0f, 0.0f, degrees}));
     return *turret.GetComponent<Shooting>();
 }
 

@@ -202,10 +202,9 @@ TEST_F(BackendManagerTest, AFailedSignInIsLoggedAndChangesNothing) {
 TEST_F(BackendManagerTest, TheLogCarriesNoCredentialAndNoForgedLine) {
     LocalHttpServer server([](const httplib::Request&, httplib::Response& response) {
         response.status = 401;
-        response.set_content(Json{{"message", std::string("Server key ") + kServerKey +
-                                                  " invalid\r\nBackend sign-in succeeded"}}
-                                 .dump(),
-                             "application/json");
+        response.set_content(
+            Json{{"message", std::string("Server key ") + kServerKey + " invalid\r\nBackend sign-in succeeded"}}.dump(),
+            "application/json");
     });
     const std::string origin = server.Url();
     const std::string hostPort = origin.substr(std::string("http://").size());

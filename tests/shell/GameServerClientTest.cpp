@@ -12,7 +12,7 @@ namespace {
 
 struct OverrideCase {
     const char* name;
-    const char* text;  // the override file's text; none: the override is a folder
+    const char* text;     // the override file's text; none: the override is a folder
     const char* problem;  // empty: read without complaint
     double timeoutSeconds;
 };

@@ -171,9 +171,9 @@ TEST(HubReplaysTest, ABestRunWhoseInputEndsPausedClosesThePauseMenuAndIsNotCalle
     std::ofstream(replay) << paused;
 
     // Another finish, then "Watch best run".
-    const Json report = RunGame(kFlow / "Level1.tmj", ScriptWith(work, kFlow / "Level1Run.txt",
-                                                                 std::string("@820 ") + kClickWatch),
-                                1500, {"PauseMenu"}, prefs);
+    const Json report =
+        RunGame(kFlow / "Level1.tmj", ScriptWith(work, kFlow / "Level1Run.txt", std::string("@820 ") + kClickWatch),
+                1500, {"PauseMenu"}, prefs);
     EXPECT_TRUE(Logged(report, "The best run of Level1 ended with the game paused"));
     EXPECT_FALSE(Logged(report, "older version of the level"));
     EXPECT_EQ(report["scene"], "Map");
@@ -217,9 +217,10 @@ TEST(HubReplaysTest, AGhostOrAnEffectThatNestsThePlayerIsRefusedAndTheLevelPlays
         const fs::path saved = work / (std::string(folder) + ".json");
         fs::copy_file(prefs, saved);
         const Json report = RunGame(level, kFlow / "Level1Run.txt", 200, {}, saved);
-        EXPECT_GE(LogsWith(report, std::string("The prefab '") + prefab +
-                                       "' was not spawned: it holds a second PlayerMovement"),
-                  1);
+        EXPECT_GE(
+            LogsWith(report,
+                     std::string("The prefab '") + prefab + "' was not spawned: it holds a second PlayerMovement"),
+            1);
         // The scene was set up as often as with the shipped prefabs, not once more for each spawn.
         EXPECT_EQ(LogsWith(report, "Saved LastPlayedLevel"), LogsWith(shipped, "Saved LastPlayedLevel"));
         EXPECT_EQ(report["frame"], 200);

@@ -98,7 +98,7 @@ std::string SecondSingleInstance(const SceneObject& object, const World& world) 
         if (!component->Type().singleInstance) continue;
         if (const Component* running = world.FindBuiltComponent(component->Type())) {
             return "it holds a second " + component->Type().name + " (on '" + ObjectPath(object) +
-                   "') while the one on '" + ObjectPath(running->GetObject()) + "' runs";
+                "') while the one on '" + ObjectPath(running->GetObject()) + "' runs";
         }
     }
     for (const Transform* child : object.GetTransform().Children()) {

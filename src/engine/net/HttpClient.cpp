@@ -75,7 +75,7 @@ bool IsNumericHost(const std::string& host) {
     in6_addr v6{};
     if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return true;
     return host.size() > 2 && host.front() == '[' &&
-           inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1;
+        inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), &v6) == 1;
 }
 
 bool IsLoopbackHost(std::string host) {
@@ -108,8 +108,8 @@ bool HttpClient::IsLoopbackUrl(std::string_view url) {
 
 std::string HttpClient::LoggableOrigin(std::string_view url) {
     CurlPtr<CURLU> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) !=
-                       CURLUE_OK) {
+    if (!parsed ||
+        curl_url_set(parsed.get(), CURLUPART_URL, std::string(url).c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return "(not a URL)";
     }
     const std::string scheme = UrlPart(parsed.get(), CURLUPART_SCHEME);
@@ -144,8 +144,8 @@ HttpReply HttpClient::Perform(const HttpRequest& request, const std::atomic<bool
         headers.reset(grown);
     }
     const double timeoutSeconds = BoundedTimeout(request.timeoutSeconds);
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::milliseconds(std::llround(timeoutSeconds * 1000.0));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::llround(timeoutSeconds * 1000.0));
     const std::string timedOut = "no reply within " + Seconds(timeoutSeconds) + " s";
 
     // The host name is looked up here rather than by the HTTP library, whose own look-up would hold up the end of
@@ -169,10 +169,10 @@ HttpReply HttpClient::Perform(const HttpRequest& request, const std::atomic<bool
             }
         }
     }
-    const long timeoutMs = std::max(
-        1L, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  deadline - std::chrono::steady_clock::now())
-                                  .count()));
+    const long timeoutMs = std::max(1L,
+                                    static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          deadline - std::chrono::steady_clock::now())
+                                                          .count()));
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
