@@ -40,6 +40,7 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerTags.h"
 #include "player/SkinManager.h"
+#include "player/StageFraming.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
 #include "shell/ButtonMapper.h"
@@ -86,6 +87,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<DialogueManager>("DialogueManager");
     types.Register<PlayerMovement>("PlayerMovement");
     types.Register<SkinManager>("SkinManager");
+    types.Register<StageFraming>("StageFraming");
     types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
     types.Register<Jumper>("Jumper");
     types.Register<ReactToJumper>("ReactToJumper");

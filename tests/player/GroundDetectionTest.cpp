@@ -127,8 +127,8 @@ TEST(GroundDetectionTest, GroundedOnlyOnPlainGround) {
 struct StompableCase {
     const char* name;
     const char* tag;
-    float top;             // of a wide block under every ray; the player's feet are at y = -0.5
-    float verticalSpeed;   // of the player
+    float top;            // of a wide block under every ray; the player's feet are at y = -0.5
+    float verticalSpeed;  // of the player
     bool underfoot;
 };
 

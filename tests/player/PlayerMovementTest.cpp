@@ -137,7 +137,9 @@ TEST(PlayerMovementTest, ArrowAxesStandInOnlyWhileBothMainAxesReadExactlyZero) {
         {"D and Left cancel out, the arrows steer left", {"D", "Left"}, 0.0f, {-ramp, 0.0f}},
         {"W and Down cancel out in Vertical, the vertical arrow counts", {"W", "Down"}, 0.0f, {0.0f, -ramp}},
         {"Vertical held, the arrows are ignored", {"A", "Right", "W"}, 0.0f, {0.0f, ramp}},
-        {"D and Left cancel out but the stick holds Horizontal, the left arrow is ignored", {"D", "Left"}, 1.0f,
+        {"D and Left cancel out but the stick holds Horizontal, the left arrow is ignored",
+         {"D", "Left"},
+         1.0f,
          {1.0f, 0.0f}},
     };
     for (const InputCase& c : cases) {
