@@ -32,6 +32,7 @@ constexpr FieldRange kDefaultSizes{Camera::kSizes.min - kVictoryZoomOffset, Came
 }  // namespace
 
 void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
+    type.SingleInstance();
     type.Field("smoothTime", &CameraBehaviour::smoothTime)
         .Field("predictFactor", &CameraBehaviour::predictFactor)
         .Field("areas", &CameraBehaviour::areas)

@@ -20,6 +20,7 @@ constexpr float kFollowRate = 3.0f;
 }  // namespace
 
 void MapCamera::Reflect(TypeBuilder<MapCamera>& type) {
+    type.SingleInstance();
     type.Field("target", &MapCamera::target)
         .Field("offset", &MapCamera::offset)
         .Field("movementSpeed", &MapCamera::movementSpeed)

@@ -17,6 +17,7 @@ namespace leapling {
 using namespace InterfaceWidgets;
 
 void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
+    type.SingleInstance();
     type.Field("levelInfoMenu", &MapLevelInfoManager::levelInfoMenu)
         .Field("playButton", &MapLevelInfoManager::playButton)
         .Field("watchButton", &MapLevelInfoManager::watchButton)

@@ -40,6 +40,7 @@ constexpr const char* kPressSound = "UiConfirm";
 }  // namespace
 
 void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
+    type.SingleInstance();
     type.Field("transitionAnimator", &UserInterface::transitionAnimator)
         .Field("timeText", &UserInterface::timeText)
         .Field("recordTimeText", &UserInterface::recordTimeText)
