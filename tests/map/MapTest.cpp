@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/PreferenceStore.h"
@@ -436,7 +437,7 @@ TEST(MapCameraTest, DraggingTheMapPullsItAlongUnderThePointerButNotFromAWidget) 
     EXPECT_EQ(onWidget, Vector3{});
 }
 
-TEST(MapCameraTest, ALaterMapCameraGivesWayAndTheBoundsHoldTheView) {
+TEST(MapCameraTest, ALaterMapCameraGivesWay) {
     auto engine = MakeGameEngine();
     StartAssetScene(*engine, "Map");
     MapCamera& camera = *MapCamera::instance;
@@ -446,9 +447,49 @@ TEST(MapCameraTest, ALaterMapCameraGivesWayAndTheBoundsHoldTheView) {
     EXPECT_EQ(MapCamera::instance.Get(), &camera);
     EXPECT_FALSE(copy) << "the copy removed its own object";
 
-    engine->GetInput().Virtual().SetVirtualAxis(camera.horizontalAxis, -1.0f);
-    RunSeconds(*engine, 5.0);
-    EXPECT_EQ(camera.GetTransform().Position().x, camera.boundsMin.x);
+}
+
+// Panned as far as it goes, the map's view stops on the edge of the map's bounds, whatever the screen's shape.
+TEST(MapCameraTest, PanningStopsTheViewOnTheEdgeOfTheMapsBounds) {
+    struct Case {
+        Vector2 screen;
+        float horizontal, vertical;
+    };
+    for (const Case& c : {Case{{1280, 720}, -1, 0}, Case{{1280, 720}, 1, 0}, Case{{1280, 720}, 0, 1},
+                          Case{{1280, 720}, 0, -1}, Case{{1024, 768}, -1, -1}, Case{{1024, 768}, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " pan " << c.horizontal << ","
+                                        << c.vertical);
+        auto engine = MakeGameEngine();
+        engine->GetUi().SetScreenSize(c.screen);
+        StartAssetScene(*engine, "Map");
+        const CameraBounds* bounds = CameraBounds::Of(engine->GetWorld());
+        ASSERT_NE(bounds, nullptr) << "the map's tile layers bound its camera";
+        EXPECT_EQ(bounds->Min(), (Vector2{0, 0}));
+        EXPECT_EQ(bounds->Max(), (Vector2{80, 45}));
+        MapCamera& camera = *MapCamera::instance;
+        engine->GetInput().Virtual().SetVirtualAxis(camera.horizontalAxis, c.horizontal);
+        engine->GetInput().Virtual().SetVirtualAxis(camera.verticalAxis, c.vertical);
+        RunSeconds(*engine, 20.0);
+        const Camera& view = *camera.GetComponent<Camera>();
+        const Vector2 low = view.ViewMin(c.screen);
+        const Vector2 high = view.ViewMax(c.screen);
+        if (c.horizontal < 0) {
+            EXPECT_NEAR(low.x, 0.0f, 1e-3f);
+        }
+        if (c.horizontal > 0) {
+            EXPECT_NEAR(high.x, 80.0f, 1e-3f);
+        }
+        if (c.vertical < 0) {
+            EXPECT_NEAR(low.y, 0.0f, 1e-3f);
+        }
+        if (c.vertical > 0) {
+            EXPECT_NEAR(high.y, 45.0f, 1e-3f);
+        }
+        EXPECT_GE(low.x, -1e-3f);
+        EXPECT_GE(low.y, -1e-3f);
+        EXPECT_LE(high.x, 80.0f + 1e-3f);
+        EXPECT_LE(high.y, 45.0f + 1e-3f);
+    }
 }
 
 }  // namespace

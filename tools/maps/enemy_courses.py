@@ -42,6 +42,7 @@ def boss_stage():
     """A short run-up to the arena; the boss waits in the middle of it and wakes when the player comes near. The
     wall then rises behind the player and closes the arena, whose camera area parks the view on the whole fight."""
     course = Course(48, 20)
+    course.camera_bounds = True
     top = course.top
     course.solid(0, 2, 0, top)      # left boundary
     course.solid(2, 44, 0, 3)       # floor, top at 3
