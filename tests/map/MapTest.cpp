@@ -12,6 +12,9 @@
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "map/MapCamera.h"
@@ -370,6 +373,76 @@ TEST(MapLevelInfoManagerTest, ThePanelShowsThePointStoodOnWithAndWithoutRecords)
         EXPECT_EQ(panel.deathCountText->text, c.deaths);
         EXPECT_EQ(panel.coinText->GetTransform().Parent()->Owner().IsActiveSelf(), c.coinLine);
     }
+}
+
+// The panel shows the level's own medals, as many as its best run earned, and its rows never overlap.
+TEST(MapLevelInfoManagerTest, ThePanelShowsTheLevelsOwnMedalsInARowOfTheirOwn) {
+    for (const int stars : {0, 1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        auto engine = MakeGameEngine();
+        PreferenceStore& prefs = engine->GetPrefs();
+        prefs.SetInt("Level21 Stars", stars);
+        prefs.SetInt("Level21 Passed", stars > 0 ? 1 : 0);
+        prefs.SetString("LastPlayedLevel", "Level21");
+        StartAssetScene(*engine, "Map");
+        RunFrames(*engine, 1);
+        const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+        ASSERT_EQ(panel.medals.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(panel.medals[i]);
+            EXPECT_TRUE(panel.medals[i]->GetObject().IsActiveInHierarchy());
+            EXPECT_EQ(panel.medals[i]->sprite, i < stars ? panel.medalSprite : panel.noMedalSprite);
+        }
+        EXPECT_NE(panel.medalSprite, panel.noMedalSprite);
+    }
+
+    auto engine = MakeGameEngine();
+    engine->GetPrefs().SetString("LastPlayedLevel", "Level21");
+    StartAssetScene(*engine, "Map");
+    RunFrames(*engine, 1);
+    const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+    using Rect = RectTransform::Rect;
+    const auto rectOf = [](const SceneObject& object) { return object.GetComponent<RectTransform>()->ScreenRect(); };
+    const Rect box = rectOf(*panel.levelInfoMenu);
+    const std::vector<Rect> rows = {rectOf(panel.levelNameText->GetObject()),
+                                    rectOf(panel.timeText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.coinText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.deathCountText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.medals[0]->GetTransform().Parent()->Owner())};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(rows[i].x, box.x);
+        EXPECT_GE(rows[i].y, box.y);
+        EXPECT_LE(rows[i].x + rows[i].width, box.x + box.width);
+        EXPECT_LE(rows[i].y + rows[i].height, box.y + box.height);
+        if (i > 0) {
+            EXPECT_GE(rows[i].y, rows[i - 1].y + rows[i - 1].height) << "below the row before, not over it";
+        }
+    }
+}
+
+// Settings opened from the map cover it: the panel, its values and its buttons step out from under the veil and
+// come back when the settings close.
+TEST(MapLevelInfoManagerTest, TheSettingsOverTheMapPutThePanelAwayUntilTheyClose) {
+    auto engine = MakeGameEngine();
+    engine->GetPrefs().SetString("LastPlayedLevel", "Level21");
+    StartAssetScene(*engine, "Map");
+    RunFrames(*engine, 1);
+    const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+    UserInterface& hub = Hub();
+    ASSERT_TRUE(Shown(hub.mapSettingsButton));
+    hub.mapSettingsButton->GetComponent<Button>()->Click();
+    RunFrames(*engine, 2);
+    ASSERT_FALSE(panel.coveringMenus.empty());
+    ASSERT_TRUE(panel.coveringMenus[0]->IsActiveInHierarchy()) << "the settings are open";
+    EXPECT_FALSE(Shown(panel.levelInfoMenu));
+    EXPECT_FALSE(Shown(panel.playButton));
+    panel.coveringMenus[0]->SetActive(false);
+    RunFrames(*engine, 1);
+    EXPECT_TRUE(Shown(panel.levelInfoMenu));
+    EXPECT_TRUE(Shown(panel.playButton));
+    EXPECT_EQ(panel.levelNameText->text, "LEVEL 2");
 }
 
 TEST(MapLevelInfoManagerTest, ARefreshOutsideTheMapHidesThePanel) {
