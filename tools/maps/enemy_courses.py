@@ -58,8 +58,8 @@ def boss_stage():
     view = course.add("ArenaView", "", 29.5, 7.5)
     course.add("ArenaArea", "CameraArea", 18, -4, 30, 20, [prop("CameraArea.cameraPosition", "object", view)])
     # The hall: a dim moonlit light over everything, torches on its walls and columns and banners behind.
-    course.add("Sun", "showcase/Sun", 24, 10, properties=[prop("Light2D.color", "color", "#ffa8a4d8"),
-                                                        prop("Light2D.intensity", "float", 0.7)])
+    course.add("Sun", "showcase/Sun", 24, 10, properties=[prop("Light2D.color", "color", "#ffd0cce8"),
+                                                        prop("Light2D.intensity", "float", 0.85)])
     for i, x in enumerate((8, 21, 29.5, 38)):
         course.add(f"Torch{i}", "backgrounds/ArenaTorch", x, 7)
     parallax(course, "backgrounds/ArenaParallax")
