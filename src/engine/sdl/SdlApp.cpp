@@ -110,9 +110,9 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
                 display.HandleEvent(event);
                 translator.Translate(event, engine.GetInput());
             }
-            display.PaceFrame();
+            const std::optional<double> paced = display.PaceFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double delta = static_cast<double>(now - last) / frequency;
+            const double delta = paced.value_or(static_cast<double>(now - last) / frequency);
             engine.RunFrame(delta);
             translator.Vibrate(engine.GetInput());
             last = now;
