@@ -519,7 +519,6 @@ TEST(MapCameraTest, ALaterMapCameraGivesWay) {
     RunFrames(*engine, 1);
     EXPECT_EQ(MapCamera::instance.Get(), &camera);
     EXPECT_FALSE(copy) << "the copy removed its own object";
-
 }
 
 // Panned as far as it goes, the map's view stops on the edge of the map's bounds, whatever the screen's shape.
