@@ -218,13 +218,16 @@ TEST(EnemyTest, AStompedEnemyFadesOutBeforeItIsRemoved) {
         const Ref<SceneObject> alive = &enemy;
         scene.RunFrames(1);
         enemy.GetComponent<Enemy>()->Smash();
-        const SpriteRenderer* sprite = enemy.GetComponentInChildren<SpriteRenderer>();
-        ASSERT_NE(sprite, nullptr);
+        const std::vector<SpriteRenderer*> sprites = enemy.GetComponentsInChildren<SpriteRenderer>();
+        ASSERT_FALSE(sprites.empty());
         scene.RunFrames(6);
-        EXPECT_GT(sprite->color.a, 0.4f) << "the flattened body shows first";
+        EXPECT_GT(sprites.front()->color.a, 0.4f) << "the flattened body shows first";
         scene.RunFrames(84);  // 1.5 s after the stomp
         ASSERT_TRUE(alive);
-        EXPECT_EQ(sprite->color.a, 0.0f) << "and is gone from sight long before the object goes";
+        for (const SpriteRenderer* sprite : sprites) {
+            SCOPED_TRACE(sprite->GetObject().Name());
+            EXPECT_EQ(sprite->color.a, 0.0f) << "gone from sight, a turret on its back too, before the object goes";
+        }
     }
 }
 
