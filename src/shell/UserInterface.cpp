@@ -264,7 +264,8 @@ void UserInterface::SceneSetup() {
     } else {
         ShowCursor();
     }
-    SetShown(mapTouchControls, map && engine.GetDevice().kind != DeviceKind::Console);
+    // The map's arrows and its second PLAY are for touch screens; keys, pads and the mouse need neither.
+    SetShown(mapTouchControls, map && handheld);
     UpdateHearts();
 }
 

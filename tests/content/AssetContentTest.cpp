@@ -477,6 +477,7 @@ TEST(AssetContentTest, AnimatorsCarryTheNamesTheGameUses) {
         {"elements/Turret", {"Shoot"}, {}, {}},
         {"elements/Goal", {"Fly"}, {}, {}},
         {"enemies/Walker", {"Smash"}, {}, {}},
+        {"enemies/TurretWalker", {"Smash"}, {}, {}},
         {"enemies/Chaser", {"Smash"}, {}, {}},
         {"enemies/Ghost", {"Smash"}, {}, {}},
         {"enemies/Boss", {"Grounded", "Jump"}, {}, {"ApplyJump"}},

@@ -20,6 +20,7 @@
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -61,6 +62,7 @@ Engine::Engine(EngineSetup setup)
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
     types_.Register<Camera>("Camera");
+    types_.Register<CameraBounds>("CameraBounds");
     types_.Register<SpriteRenderer>("SpriteRenderer");
     types_.Register<Light2D>("Light2D");
     types_.Register<ParticleEmitter>("ParticleEmitter");
