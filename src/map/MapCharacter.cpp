@@ -37,6 +37,7 @@ bool Contains(const std::vector<Ref<MapPoint>>& points, const MapPoint* point) {
 }  // namespace
 
 void MapCharacter::Reflect(TypeBuilder<MapCharacter>& type) {
+    type.SingleInstance();
     type.Field("smoothTime", &MapCharacter::smoothTime)
         .Field("currentPoint", &MapCharacter::currentPoint)
         .Field("positionOffset", &MapCharacter::positionOffset)

@@ -40,6 +40,7 @@ constexpr const char* kPressSound = "UiConfirm";
 }  // namespace
 
 void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
+    type.SingleInstance();
     type.Field("transitionAnimator", &UserInterface::transitionAnimator)
         .Field("timeText", &UserInterface::timeText)
         .Field("recordTimeText", &UserInterface::recordTimeText)
@@ -263,7 +264,8 @@ void UserInterface::SceneSetup() {
     } else {
         ShowCursor();
     }
-    SetShown(mapTouchControls, map && engine.GetDevice().kind != DeviceKind::Console);
+    // The map's arrows and its second PLAY are for touch screens; keys, pads and the mouse need neither.
+    SetShown(mapTouchControls, map && handheld);
     UpdateHearts();
 }
 

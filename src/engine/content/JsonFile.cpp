@@ -42,9 +42,14 @@ bool NestsTooDeep(const std::string& text) {
 
 std::string ReadTextFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw ContentError(path.generic_string(), "", "", "file not found");
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        throw ContentError(path.generic_string(), "", "", "is a folder, not a file");
     }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ContentError(path.generic_string(), "", "", "is not a regular file");
+    }
+    if (!std::filesystem::is_regular_file(status)) throw ContentError(path.generic_string(), "", "", "file not found");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path.generic_string(), "", "", std::string("cannot read: ") + std::strerror(errno));
     std::ostringstream text;

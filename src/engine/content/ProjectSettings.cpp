@@ -47,7 +47,11 @@ BackendSettings ReadBackend(const Json& value, const JsonReader& reader, const s
     if (value.contains("serverKey")) backend.serverKey = reader.AsString(value["serverKey"], "", prefix + "serverKey");
     if (value.contains("timeoutSeconds")) {
         backend.timeoutSeconds = reader.AsNumber(value["timeoutSeconds"], "", prefix + "timeoutSeconds");
-        if (backend.timeoutSeconds <= 0.0) reader.Fail("", prefix + "timeoutSeconds", "must be greater than 0");
+        // A sign-in that waits longer than this has long been given up by the player.
+        constexpr double kLongestTimeoutSeconds = 3600.0;
+        if (!(backend.timeoutSeconds > 0.0 && backend.timeoutSeconds <= kLongestTimeoutSeconds)) {
+            reader.Fail("", prefix + "timeoutSeconds", "must be greater than 0 and at most 3600 (seconds)");
+        }
     }
     return backend;
 }

@@ -12,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/render/CameraBounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -205,9 +207,34 @@ public:
         pixelsPerUnit_ = engine_.GetProject().pixelsPerUnit;
         ReadTilesets(reader_.Member(map, "tilesets", where));
         ReadLayers(reader_.Member(map, "layers", where), 0.0, 0.0);
+        ReadMapProperties(map, where);
     }
 
 private:
+    // The map's own properties: `cameraBounds` (bool) puts the scene's camera bounds around its tile layers.
+    void ReadMapProperties(const Json& map, const std::string& where) {
+        const Properties properties = ReadProperties(map, reader_, where);
+        if (!properties.reserved.empty()) {
+            reader_.Fail(where,
+                         "the map property '" + properties.reserved.begin()->first +
+                             "' is for objects; the map takes only \"cameraBounds\"");
+        }
+        for (const auto& [name, value] : properties.fields) {
+            if (name != "cameraBounds") {
+                reader_.Fail(where, "unknown map property '" + name + "'; the map takes only \"cameraBounds\"");
+            }
+            if (!value.is_boolean()) reader_.Fail(where + " property 'cameraBounds'", "must be a bool property");
+            if (!value.get<bool>()) continue;
+            if (tilesHigh_.x <= tilesLow_.x || tilesHigh_.y <= tilesLow_.y) {
+                reader_.Fail(where + " property 'cameraBounds'", "the map has no tile layer to take the bounds from");
+            }
+            SceneObject& object = builder_.AddObject("CameraBounds", nullptr);
+            const Vector2 centre = (tilesLow_ + tilesHigh_) * 0.5f;
+            object.GetTransform().SetLocalPosition({centre.x, centre.y, 0.0f});
+            object.AddComponent<CameraBounds>().size = tilesHigh_ - tilesLow_;
+        }
+    }
+
     void ReadTilesets(const Json& list) {
         if (!list.is_array()) reader_.Fail("map", "\"tilesets\" must be an array");
         for (const Json& entry : list) {
@@ -266,6 +293,17 @@ private:
             static_cast<double>(height_) * tileHeight_ - y - static_cast<double>(height) * tileHeight_;
         object.GetTransform().SetLocalPosition(
             {static_cast<float>(x / pixelsPerUnit_), static_cast<float>(bottom / pixelsPerUnit_), 0.0f});
+        // The extent of all tile layers together, for the map's camera bounds.
+        const Vector2 low{static_cast<float>(x / pixelsPerUnit_), static_cast<float>(bottom / pixelsPerUnit_)};
+        const Vector2 high =
+            low + Vector2{tileSize.x * static_cast<float>(width), tileSize.y * static_cast<float>(height)};
+        if (tilesHigh_.x <= tilesLow_.x) {
+            tilesLow_ = low;
+            tilesHigh_ = high;
+        } else {
+            tilesLow_ = {std::min(tilesLow_.x, low.x), std::min(tilesLow_.y, low.y)};
+            tilesHigh_ = {std::max(tilesHigh_.x, high.x), std::max(tilesHigh_.y, high.y)};
+        }
         for (size_t i = 0; i < gids.size(); ++i) {
             const uint32_t gid = gids[i];
             if (gid != 0 && tiles.TilesetOf(gid) == nullptr && !BelongsToTileset(gid)) {
@@ -316,8 +354,8 @@ private:
     }
 
     // Volumes are drawn in Tiled: a rectangle whose prefab's root has a trigger box gives that box its size (a
-    // `BoxCollider2D.size` property still wins). Solid boxes keep the prefab's size, so a player or an enemy
-    // dropped as a rectangle keeps its body.
+    // `BoxCollider2D.size` property still wins), and so does one whose root holds camera bounds. Solid boxes keep
+    // the prefab's size, so a player or an enemy dropped as a rectangle keeps its body.
     void SizeDrawnVolume(SceneObject& object, const Prefab& prefab, const Json& node, const std::string& where) {
         const double w = reader_.Number(node, "width", where, 0.0);
         const double h = reader_.Number(node, "height", where, 0.0);
@@ -325,12 +363,16 @@ private:
         if (!rectangle || w <= 0.0 || h <= 0.0) return;
         const Json& root = prefab.Root();
         if (!root.contains("components") || !root["components"].is_array()) return;
+        const Json size = Json::array({w / pixelsPerUnit_, h / pixelsPerUnit_});
         for (const Json& component : root["components"]) {
+            if (component.value("type", "") == "CameraBounds") {
+                builder_.AddOverride(object, "CameraBounds.size", size, reader_.File(), where);
+                return;
+            }
             if (component.value("type", "") != "BoxCollider2D" || !component.contains("fields")) continue;
             const Json& fields = component["fields"];
             if (!fields.is_object() || fields.value("isTrigger", false) != true) continue;
-            builder_.AddOverride(object, "BoxCollider2D.size", Json::array({w / pixelsPerUnit_, h / pixelsPerUnit_}),
-                                 reader_.File(), where);
+            builder_.AddOverride(object, "BoxCollider2D.size", size, reader_.File(), where);
             return;
         }
     }
@@ -405,6 +447,9 @@ private:
     int tileHeight_ = 0;
     double pixelsPerUnit_ = 16.0;
     std::vector<TileLayer::TilesetRef> tilesets_;
+    // The corners of the tile layers' extent; none yet while high is not beyond low.
+    Vector2 tilesLow_;
+    Vector2 tilesHigh_;
 };
 
 }  // namespace

@@ -92,6 +92,12 @@ public:
         return *this;
     }
 
+    // See TypeInfo::singleInstance.
+    TypeBuilder& SingleInstance() {
+        info_.singleInstance = true;
+        return *this;
+    }
+
 private:
     template <class T, class B>
     TypeBuilder& Add(std::string name, T B::*member, bool designer) {

@@ -64,6 +64,9 @@ struct TypeInfo {
     bool hasPhysicsStep = true;
     bool hasFrame = true;
     bool hasLateFrame = true;
+    // One per game (the player, the hub, the camera, the long-lived managers): an object spawned at run time that
+    // would start a second one is refused.
+    bool singleInstance = false;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;

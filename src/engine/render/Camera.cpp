@@ -20,6 +20,11 @@ Camera* Camera::Main(const World& world) {
 
 float Camera::PixelsPerUnit(Vector2 screen) const { return screen.y / (2.0f * std::max(orthographicSize, 1e-4f)); }
 
+Vector2 Camera::HalfView(Vector2 screen) const {
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    return {orthographicSize * aspect, orthographicSize};
+}
+
 Vector3 Camera::Eye() const { return GetTransform().Position(); }
 
 Vector2 Camera::WorldToScreen(const Vector3& world, Vector2 screen, const Vector3& eye) const {

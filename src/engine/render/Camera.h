@@ -34,6 +34,8 @@ public:
     Vector2 WorldToScreen(const Vector3& world, Vector2 screen, const Vector3& eye) const;
     Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen) const { return ScreenToWorld(pixel, screen, Eye()); }
     Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen, const Vector3& eye) const;
+    // Half the width and half the height of the view in world units.
+    Vector2 HalfView(Vector2 screen) const;
     // The world rectangle the camera sees: bottom-left and top-right corners.
     Vector2 ViewMin(Vector2 screen) const { return ViewMin(screen, Eye()); }
     Vector2 ViewMin(Vector2 screen, const Vector3& eye) const;

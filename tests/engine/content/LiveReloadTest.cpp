@@ -209,7 +209,7 @@ TEST_F(LiveReloadTest, APrefabEditIsPickedUpAndABrokenOneKeepsTheOld) {
     EXPECT_FLOAT_EQ(coinRadius(), 0.6f);
     // What the running scene spawns from now on is still the coin that loaded.
     const Prefab& kept = engine_->GetContent().GetPrefab("TryCoin");
-    SceneObject& spawned = engine_->Instantiate(kept, {0.0f, 0.0f, 0.0f}, {});
+    SceneObject& spawned = *engine_->Instantiate(kept, {0.0f, 0.0f, 0.0f}, {});
     EXPECT_FLOAT_EQ(spawned.GetComponent<CircleCollider2D>()->radius, 0.6f);
 }
 

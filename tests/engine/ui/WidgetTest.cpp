@@ -207,7 +207,7 @@ TEST_F(WidgetTest, LayoutGroupsLineUpOnlyTheirVisibleChildren) {
 
 TEST_F(WidgetTest, ClickActionsComeFromContentAndBadOnesAreRefused) {
     const Prefab& menu = engine->GetContent().GetPrefab("ui/Menu");
-    SceneObject& root = engine->Instantiate(menu, {}, {});
+    SceneObject& root = *engine->Instantiate(menu, {}, {});
     test::Probe* probe = root.GetTransform().Find("Play")->Owner().GetComponent<test::Probe>();
     ui.PointerDown({640, 260});  // the button sits 100 above the centre of a 1280x720 canvas
     ui.PointerUp({640, 260});
