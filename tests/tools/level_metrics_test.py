@@ -116,7 +116,7 @@ class MeasureTest(unittest.TestCase):
         self.assertTrue(any("4-frame window at `@40 tap key Space`, narrower than 5" in m for m in misses))
         self.assertTrue(any("50 % of the time target" in m for m in misses))
         self.assertTrue(any("reaches the goal (jump held; jump every 12 frames)" in m for m in misses))
-        self.assertEqual(sum(m.startswith("only ") for m in misses), 3)
+        self.assertEqual(sum(m.endswith("fewer than 10") for m in misses), 3)
 
     def test_the_catalogue_holds_35_levels_in_display_order(self):
         levels = metrics.read_catalogue()
