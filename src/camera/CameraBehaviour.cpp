@@ -26,6 +26,8 @@ const Vector3 kCameraDepth{0.0f, 0.0f, -10.0f};
 constexpr float kVictoryZoomOffset = -3.0f;
 constexpr float kVictoryZoomSpeed = 1.0f;
 constexpr float kVictoryGlideRate = 3.0f;
+// The view's own bounds, with room for the victory zoom to come in by its 3.
+constexpr FieldRange kDefaultSizes{Camera::kSizes.min - kVictoryZoomOffset, Camera::kSizes.max};
 
 }  // namespace
 
@@ -39,7 +41,7 @@ void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
         .Field("active", &CameraBehaviour::active)
         .Field("objectToFocus", &CameraBehaviour::objectToFocus)
         .Field("focusOffset", &CameraBehaviour::focusOffset)
-        .Field("defaultSize", &CameraBehaviour::defaultSize)
+        .Field("defaultSize", &CameraBehaviour::defaultSize, kDefaultSizes)
         .Field("zoomSpeed", &CameraBehaviour::zoomSpeed)
         .Field("zoomOffset", &CameraBehaviour::zoomOffset)
         .Field("isFollowingHelmet", &CameraBehaviour::isFollowingHelmet)

@@ -9,6 +9,7 @@
 #include "map/SceneNames.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
+#include "shell/Translation.h"
 #include "shell/UserInterface.h"
 
 namespace leapling {
@@ -37,7 +38,7 @@ void MapLevelInfoManager::Refresh() {
     SetShown(playButton, onMap);
     SetShown(watchButton, onMap && UserInterface::instance->HasBestRun(currentLevelName));
     if (onMap) FocusPlayButton();
-    SetText(levelNameText, currentLevelDisplayName);
+    SetText(levelNameText, Translation::CatalogueTitle(currentLevelDisplayName, GetEngine().GetDevice().language));
     const PreferenceStore& prefs = GetEngine().GetPrefs();
     SetText(timeText, UserInterface::FormatValueToTime(prefs.GetFloat(SavedState::RecordKey(currentLevelName))));
     const LevelInfo* row = LEVELS_INFO::Get(currentLevelName);

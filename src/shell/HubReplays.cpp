@@ -13,6 +13,7 @@
 #include "engine/input/InputCapture.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
 #include "player/PlayerMovement.h"
@@ -38,7 +39,10 @@ UserInterface::UserInterface() = default;
 UserInterface::~UserInterface() = default;
 
 void UserInterface::OnDestroy() {
-    if (visitCapture_) GetEngine().GetInput().RemoveListener(visitCapture_.get());
+    // Only the hub that claimed the instance made these.
+    if (!visitCapture_) return;
+    GetEngine().GetInput().RemoveListener(visitCapture_.get());
+    GetEngine().GetUi().SetFeedback({});
 }
 
 bool UserInterface::HasBestRun(const std::string& level) const { return bestRuns_ && bestRuns_->Has(level); }

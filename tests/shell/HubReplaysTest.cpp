@@ -121,6 +121,19 @@ TEST(HubReplaysTest, AReplayOfAChangedLevelIsReportedAtItsEndAndLeavesTheSavedSt
         << "the deaths of the slower run count, the replay's do not";
 }
 
+TEST(HubReplaysTest, AWatchedBestRunCarriesTheReplayMarkAndLivePlayDoesNot) {
+    const test::TempFolder work("replays");
+    const fs::path prefs = work / "prefs.json";
+    const Json live = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 500, {"ReplayMark"}, prefs);
+    EXPECT_EQ(live["objects"]["ReplayMark"]["active"], false) << "live play";
+    // Watching: 180 frames after the click the recorded run is under way.
+    const Json watched = RunGame(kFlow / "Level1.tmj",
+                                 ScriptWith(work, kFlow / "Level1TwoDeaths.txt", std::string("@820 ") + kClickWatch),
+                                 1000, {"ReplayMark"}, prefs);
+    ASSERT_EQ(watched["hub"]["watchingReplay"], true);
+    EXPECT_EQ(watched["objects"]["ReplayMark"]["active"], true);
+}
+
 TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
     const test::TempFolder work("replays");
     const fs::path prefs = work / "prefs.json";

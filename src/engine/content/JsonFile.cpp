@@ -2,6 +2,8 @@
 
 #include "engine/content/ContentError.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -68,6 +70,14 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& fileLab
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
     return ParseJsonText(ReadTextFile(path), path.generic_string());
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
+    const auto result = whole ? std::to_chars(text, text + sizeof(text), static_cast<long long>(value))
+                              : std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, result.ptr);
 }
 
 std::string DescribeJson(const nlohmann::json& value) {

@@ -26,6 +26,9 @@ using Json = nlohmann::json;
 
 // Large enough for any hand-built level, small enough that a damaged size never exhausts memory.
 constexpr uint64_t kMaxTiles = 16u * 1024u * 1024u;
+// A tile's side and a tileset picture's side, in pixels: every tile drawn is scaled from them.
+constexpr int kMaxTilePixels = 4096;
+constexpr int kMaxPicturePixels = 65536;
 
 // One custom property turned into a field value: Tiled's object properties become references by id.
 Json PropertyValue(const Json& property, const JsonReader& reader, const std::string& where) {
@@ -128,16 +131,16 @@ std::shared_ptr<Tileset> ReadTileset(const Json& node, const std::filesystem::pa
     auto tileset = std::make_shared<Tileset>();
     tileset->name = reader.String(node, "name", where);
     tileset->file = file;
-    tileset->tileWidth = reader.RequireInt(node, "tilewidth", where, 1);
-    tileset->tileHeight = reader.RequireInt(node, "tileheight", where, 1);
+    tileset->tileWidth = reader.RequireInt(node, "tilewidth", where, 1, kMaxTilePixels);
+    tileset->tileHeight = reader.RequireInt(node, "tileheight", where, 1, kMaxTilePixels);
     tileset->tileCount = reader.RequireInt(node, "tilecount", where, 0, 1 << 24);
-    tileset->columns = reader.RequireInt(node, "columns", where, 0);
-    tileset->margin = reader.Int(node, "margin", where, 0);
-    tileset->spacing = reader.Int(node, "spacing", where, 0);
+    tileset->columns = reader.RequireInt(node, "columns", where, 0, kMaxPicturePixels);
+    tileset->margin = reader.Int(node, "margin", where, 0, 0, kMaxTilePixels);
+    tileset->spacing = reader.Int(node, "spacing", where, 0, 0, kMaxTilePixels);
     const std::string image = reader.String(node, "image", where);
     if (!image.empty()) tileset->image = (file.parent_path() / image).lexically_normal();
-    tileset->imageWidth = reader.Int(node, "imagewidth", where, 0);
-    tileset->imageHeight = reader.Int(node, "imageheight", where, 0);
+    tileset->imageWidth = reader.Int(node, "imagewidth", where, 0, 0, kMaxPicturePixels);
+    tileset->imageHeight = reader.Int(node, "imageheight", where, 0, 0, kMaxPicturePixels);
 
     auto readCollides = [&](const Json& owner, const std::string& label) -> std::optional<bool> {
         const Properties properties = ReadProperties(owner, reader, label);
@@ -197,8 +200,8 @@ public:
         if (static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) > kMaxTiles) {
             reader_.Fail(where, "the map is larger than " + std::to_string(kMaxTiles) + " tiles");
         }
-        tileWidth_ = reader_.RequireInt(map, "tilewidth", where, 1);
-        tileHeight_ = reader_.RequireInt(map, "tileheight", where, 1);
+        tileWidth_ = reader_.RequireInt(map, "tilewidth", where, 1, kMaxTilePixels);
+        tileHeight_ = reader_.RequireInt(map, "tileheight", where, 1, kMaxTilePixels);
         pixelsPerUnit_ = engine_.GetProject().pixelsPerUnit;
         ReadTilesets(reader_.Member(map, "tilesets", where));
         ReadLayers(reader_.Member(map, "layers", where), 0.0, 0.0);
@@ -254,6 +257,7 @@ private:
         std::vector<uint32_t> gids = ReadTileData(layer, count, reader_, where);
 
         SceneObject& object = builder_.AddObject(name, nullptr);
+        builder_.SetSource(object, reader_.File(), where);
         TileLayer& tiles = object.AddComponent<TileLayer>();
         const Vector2 tileSize{static_cast<float>(tileWidth_ / pixelsPerUnit_),
                                static_cast<float>(tileHeight_ / pixelsPerUnit_)};

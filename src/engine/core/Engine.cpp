@@ -31,6 +31,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPanel.h"
 #include "engine/ui/UiSystem.h"
 
 #include <iostream>
@@ -76,6 +77,7 @@ Engine::Engine(EngineSetup setup)
     types_.Register<Toggle>("Toggle");
     types_.Register<Slider>("Slider");
     types_.Register<LayoutGroup>("LayoutGroup");
+    types_.Register<UiPanel>("UiPanel");
     types_.Register<AudioSource>("AudioSource");
     types_.Register<AudioListener>("AudioListener");
 }

@@ -177,7 +177,7 @@ int PhysicsWorld::LayerMask(const Component& owner, const std::vector<std::strin
     try {
         return LayerMask(layerNames);
     } catch (const std::invalid_argument& error) {
-        throw ContentError("", owner.GetObject().Name(), field, error.what());
+        throw owner.GetObject().ContentProblem(field, error.what());
     }
 }
 
@@ -334,7 +334,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
     b.ResetMassData();
     b2MassData data;
     b.GetMassData(&data);
-    data.I *= body.appliedMass_ / data.mass;
+    // A body with no solid shape yet has no mass of its own to scale from, and so no inertia.
+    data.I = data.mass > 0.0f ? data.I * body.appliedMass_ / data.mass : 0.0f;
     data.mass = body.appliedMass_;
     // A body whose colliders are all switched off keeps its shapes' inertia, as it keeps its mass: Box2D would
     // leave it none, and a torque would no longer spin it. Frozen rotation aside, so it is there when unfrozen.

@@ -7,7 +7,8 @@
 namespace leapling {
 
 void Camera::Reflect(TypeBuilder<Camera>& type) {
-    type.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+    type.Field("orthographicSize", &Camera::orthographicSize, kSizes)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 Camera* Camera::Main(const World& world) {

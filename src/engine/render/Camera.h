@@ -14,6 +14,10 @@ class World;
 // size in pixels is `screen`, y growing downwards; the camera's rotation is not applied.
 class Camera : public Component {
 public:
+    // Half the view heights content may give: pictures are drawn at screen height / (2 × size) pixels per unit, so
+    // a smaller one blows every picture up to thousands of pixels; a larger one shows a level as a speck.
+    static constexpr FieldRange kSizes{1.0, 1000.0};
+
     // Half the view height in world units.
     float orthographicSize = 5.0f;
     Color backgroundColor{0.11f, 0.14f, 0.2f, 1.0f};

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include "shell/GameTypes.h"
 #include "support/GameTestEngine.h"
 #include "support/TempFolder.h"
 
@@ -128,6 +129,25 @@ TEST_F(LiveReloadTest, AMovedCoinShowsAndTheHeroStaysWhereItWas) {
     test::RunFrames(*engine_, 10);
     EXPECT_NEAR(FindTagged(*engine_, "Player")->GetTransform().Position().x, heroPosition_.x, 1.0)
         << "not back at the start (x = 4)";
+}
+
+// A save that loads but leaves the level short of a coin its catalogue row counts: the game's check says so in the
+// window's notice until the coin is back.
+TEST_F(LiveReloadTest, AnEditThatLoadsButBreaksTheLevelShowsItsProblemsUntilMended) {
+    Start();
+    reload_.emplace(*engine_, "Player", MakeGameHooks().checkScene);
+    EXPECT_FALSE(reload_->Poll());
+    EXPECT_EQ(reload_->Notice(), "") << "the fixture level is sound";
+
+    Save(mapFile_, Replaced(map_, R"("type": "elements/Coin")", R"("type": "")"));
+    EXPECT_TRUE(reload_->Poll());
+    EXPECT_EQ(reload_->Error(), "");
+    EXPECT_EQ(reload_->Notice(), "Level1: 1 problem: 19 coins, where the level's catalogue row says 20");
+    EXPECT_THAT(Logged(), Contains(HasSubstr("live reload: Level1: 1 problem: 19 coins")));
+
+    Save(mapFile_, map_);
+    EXPECT_TRUE(reload_->Poll());
+    EXPECT_EQ(reload_->Notice(), "");
 }
 
 TEST_F(LiveReloadTest, ABrokenEditKeepsTheRunningSceneAndSaysWhy) {
