@@ -77,7 +77,8 @@ class ScriptTest(unittest.TestCase):
         self.assertEqual(len(metrics.Script.parse(self.script.without(tap).text()).events), 5)
 
     def test_bad_lines_name_the_line(self):
-        for text, message in (("@x down key Right", "bad frame"), ("@3", "a frame with no event"), ("jump now", "unknown line")):
+        for text, message in (("@x down key Right", "bad frame"), ("@3", "a frame with no event"),
+                              ("jump now", "unknown line")):
             with self.subTest(text=text):
                 with self.assertRaisesRegex(ValueError, "s.txt:1: " + message):
                     metrics.Script.parse(text, "s.txt")
