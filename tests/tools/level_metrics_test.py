@@ -113,11 +113,18 @@ class MeasureTest(unittest.TestCase):
                "span": 3.0, "detour_coins": 0, "optional_coins": 0,
                "window": {"frames": 4, "low": -1, "high": 2, "press": "@40 tap key Space", "limit": 25},
                "bots": {"goal": [0, 12], "all_coins": [], "best_coins": 3}}
-        misses = metrics.check_bands([row])
+        misses = metrics.check_bands([row], whole_game=True)
         self.assertTrue(any("4-frame window at `@40 tap key Space`, narrower than 5" in m for m in misses))
         self.assertTrue(any("50 % of the time target" in m for m in misses))
         self.assertTrue(any("reaches the goal (jump held; jump every 12 frames)" in m for m in misses))
         self.assertEqual(sum(m.endswith("fewer than 10") for m in misses), 3)
+        # Some levels alone say nothing of the counts over the game.
+        self.assertEqual(sum(m.endswith("fewer than 10") for m in metrics.check_bands([row], whole_game=False)), 0)
+        # A window as wide as the moves measured cannot fail a floor above it: it was not measured that far.
+        row["window"].update(frames=5, low=-2, high=2, limit=5)
+        row["number"] = 3
+        self.assertTrue(any("measured up to 5 frames only, not the 8" in m
+                            for m in metrics.check_bands([row], whole_game=False)))
 
     def test_the_catalogue_holds_35_levels_in_display_order(self):
         levels = metrics.read_catalogue()
