@@ -7,11 +7,11 @@ Without --game the row test is skipped; ctest passes the build's executable.
 """
 
 import importlib.machinery
-import importlib.util
 import os
 import re
 import subprocess
 import sys
+import types
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -20,10 +20,10 @@ GAME = None
 
 
 def load_tool():
-    loader = importlib.machinery.SourceFileLoader("level_metrics", TOOL)
-    spec = importlib.util.spec_from_loader("level_metrics", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
+    # The tool is a script without a .py name, so it is loaded from its path.
+    module = types.ModuleType("level_metrics")
+    module.__file__ = TOOL
+    importlib.machinery.SourceFileLoader("level_metrics", TOOL).exec_module(module)
     return module
 
 
