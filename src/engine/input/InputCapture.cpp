@@ -31,6 +31,10 @@ void InputCapture::Restart() {
     }
 }
 
+std::size_t InputCapture::KeptLines() const {
+    return recent_.size() + static_cast<std::size_t>(std::count(text_.begin(), text_.end(), '\n'));
+}
+
 void InputCapture::Stop() {
     recording_ = false;
     // clear() keeps the capacity; a long recording's memory is given back.

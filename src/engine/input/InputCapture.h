@@ -35,6 +35,8 @@ public:
     // The recorded lines (events and time steps) from frame 0 up to the current frame, without a header; empty
     // when no recording is complete.
     const std::string& ScriptLines() const { return text_; }
+    // Lines it holds, the running frame's and the recording's: what the bound is about.
+    std::size_t KeptLines() const;
 
 private:
     struct Line {

@@ -134,11 +134,10 @@ TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
         }
         if (!held) ::usleep(50'000);
     }
-    ASSERT_TRUE(held) << "the first game never locked its data folder";
-
-    const int second = Run("--scene " + scene + " --prefs " + prefs.string() + " --frames 1");
+    const int second = held ? Run("--scene " + scene + " --prefs " + prefs.string() + " --frames 1") : -1;
     ::kill(first, SIGKILL);
     ::waitpid(first, nullptr, 0);
+    ASSERT_TRUE(held) << "the first game never locked its data folder";
     EXPECT_EQ(second, 1);
     EXPECT_THAT(errors, HasSubstr("another Leapling (process " + std::to_string(first) +
                                   ") is already using the saved state in " + work.Path().string()));

@@ -24,6 +24,7 @@ TEST(InputCaptureTest, OutsideARecordingOnlyTheRunningFrameIsKeptSoARecordingCan
     for (int frame = 0; frame < 100'000; ++frame) Frame(capture, frame % 7 == 0);
     EXPECT_FALSE(capture.Complete());
     EXPECT_EQ(capture.ScriptLines(), "");
+    EXPECT_LE(capture.KeptLines(), 2u) << "a screen left for a long time costs nothing";
 
     Frame(capture, true);
     capture.Restart();  // during that frame
