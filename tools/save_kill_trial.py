@@ -9,8 +9,9 @@ one of those states: everything written before the write in flight, and that wri
 Nothing may be set aside as damaged, and the game must start again on the file it left.
 
 --best-run starts each trial from a store whose level already has a record and its best run (a slow one, so
-the run's finish beats it), lets the run go on past the finish (--frames) and aims half the kills at the moment
-of the finish. After each kill the record on disk must have its run: the replay in place, or the pending one the
+the run's finish beats it), lets the run go on past the finish (--frames) and aims half the kills at the finish:
+those trials watch the data folder and kill within 30 ms of the first sign of the finish's writes (a run file
+appearing or changing, or the record changing). After each kill the record on disk must have its run: the replay in place, or the pending one the
 next start puts in place; after the restart, the one in place.
 
 --second-writer runs a forced second writer of the same store beside the game (leapling_save_writer, past the
@@ -228,6 +229,23 @@ def temporaries(folder):
     return sum(1 for root, _, names in os.walk(folder) for name in names if TEMPORARY.match(name))
 
 
+def finish_started(folder, level):
+    """The finish of a best-run trial has begun writing: a run file appeared or changed, or the record did."""
+    replays = folder / "replays"
+    try:
+        names = os.listdir(replays)
+    except OSError:
+        return False
+    if names != [level + ".replay"]:
+        return True
+    if result_time(replays / (level + ".replay")) != OLD_RECORD:
+        return True
+    try:
+        return ('"Record%s": %s' % (level, OLD_RECORD)) not in (folder / "prefs.json").read_text()
+    except OSError:
+        return False
+
+
 def trial(number, args, states, index_of, seconds, finish, work, tally):
     rng = random.Random(args.seed * 1_000_003 + number)
     folder = work / ("trial-%d" % number)
@@ -238,12 +256,14 @@ def trial(number, args, states, index_of, seconds, finish, work, tally):
     if args.second_writer:
         writer = subprocess.Popen([str(args.writer), str(prefs)], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
-    # Half the best-run kills fall within 50 ms of the finish's write.
-    if finish is not None and number % 2 == 0:
-        moment = max(0.0, rng.uniform(finish - 0.05, finish + 0.05))
+    if args.best_run and number % 2 == 0:
+        # Aimed at the finish: the moment its writes begin, then up to 30 ms on.
+        started = time.monotonic()
+        while not finish_started(folder, level_of(args)) and time.monotonic() - started < 3 * seconds + 5:
+            time.sleep(0.0002)
+        time.sleep(rng.uniform(0.0, 0.03))
     else:
-        moment = rng.uniform(0.0, seconds)
-    time.sleep(moment)
+        time.sleep(rng.uniform(0.0, seconds))
     for process in (game, writer):
         if process:
             process.send_signal(signal.SIGKILL)
@@ -339,8 +359,8 @@ def main():
         print("calibration: %d writes in %.2f s; kills fall between 0 and %.2f s" %
               (len(states) - 1, seconds, seconds), flush=True)
         if finish is not None:
-            print("the best run is written %.3f s into the run; half the kills fall within 50 ms of it" % finish,
-                  flush=True)
+            print("the best run is written %.3f s into the run; half the kills fall within 30 ms of the first sign "
+                  "of it" % finish, flush=True)
         tally = Tally()
         with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
             futures = [pool.submit(trial, n, args, states, index_of, seconds, finish, work, tally)
