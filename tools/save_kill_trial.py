@@ -383,9 +383,11 @@ def main():
               "records without their replay: %d" %
               (tally.records, tally.pending, sum("without its replay" in f for f in tally.failures)))
     if args.second_writer:
-        print("kills that left the forced writer's write in the file: %d, the game's: %d; damaged files: %d" %
+        print("kills that left the forced writer's write in the file: %d, the game's: %d; damaged files (not "
+              "whole JSON, or set aside at the next start): %d, files holding a state no writer made: %d" %
               (tally.forced, tally.trials - tally.forced - len(tally.failures),
-               sum("does not read" in f or "never wrote" in f for f in tally.failures)))
+               sum("does not read" in f or "damaged" in f for f in tally.failures),
+               sum("never wrote" in f for f in tally.failures)))
     print("failures: %d (%.1f s)" % (len(tally.failures), time.monotonic() - started))
     for failure in tally.failures[:20]:
         print("  " + failure)
