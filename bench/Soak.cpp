@@ -1,10 +1,10 @@
 // Soak: hours of simulated play, headless and as fast as the machine goes. Seeded random input (keys, gamepads
 // plugged in and out, sticks, buttons, the mouse and touches) plays over every scene in assets/scenes (each one
-// in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at every simulated hour; the aim is
-// hour 10 within 2 MB of hour 1. It also compares the resident memory at the end with the one once the first
-// round has loaded every scene (and so every asset): growth beyond kEndGrowthMarginMb fails the run (in the
-// optimised build; the address sanitizer holds on to freed memory for a while, so there it is only printed), as
-// do a content error, a crash or (in the sanitizer build) a leak.
+// in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at
+// every simulated hour; the aim is hour 10 within 2 MB of hour 1. It also compares the resident memory at the end
+// with the one once the first round has loaded every scene (and so every asset): growth beyond kEndGrowthMarginMb
+// fails the run (in the optimised build; the address sanitizer holds on to freed memory for a while, so there it
+// is only printed), as do a content error, a crash or (in the sanitizer build) a leak.
 //
 //     leapling_soak [--hours H | --minutes M] [--seed K]
 

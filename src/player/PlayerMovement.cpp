@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "shell/UserInterface.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace leapling {
@@ -27,6 +28,7 @@ constexpr int kLandingVibrationMs = 20;
 }  // namespace
 
 void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& type) {
+    type.SingleInstance();
     type.Field("speed", &PlayerMovement::speed)
         .Field("underwaterSpeed", &PlayerMovement::underwaterSpeed)
         .Field("jumpForce", &PlayerMovement::jumpForce)
@@ -118,6 +120,7 @@ void PlayerMovement::OnFrame() {
 }
 
 void PlayerMovement::OnPhysicsStep() {
+    landingReach_ = std::max(0.0f, -rb_->Velocity().y) * GetEngine().GetTime().FixedDeltaTime();
     UpdateCollisionDetection();
     DieOnFallingOutOfTheLevel();
     if (!allowedToMove) {

@@ -103,7 +103,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (scene.empty()) throw ContentError("assets/project.json: no \"startScene\" and no --scene given");
         engine.GetScenes().LoadNow(scene);
         // Saving the scene's map, tilesets, prefabs or animators reloads it in the running game.
-        LiveReload liveReload(engine, game.reloadKeepsTag);
+        LiveReload liveReload(engine, game.reloadKeepsTag, game.checkScene);
 
         const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
         Uint64 last = SDL_GetPerformanceCounter();
@@ -115,14 +115,14 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
                 display.HandleEvent(event);
                 translator.Translate(event, engine.GetInput());
             }
-            display.PaceFrame();
+            const std::optional<double> paced = display.PaceFrame();
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double delta = static_cast<double>(now - last) / frequency;
+            const double delta = paced.value_or(static_cast<double>(now - last) / frequency);
             engine.RunFrame(delta);
             translator.Vibrate(engine.GetInput());
             last = now;
             liveReload.Update(delta);
-            display.SetNotice(liveReload.Error());
+            display.SetNotice(liveReload.Notice());
             // The game hides the pointer in levels and shows it in menus.
             const int pointer = engine.GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;
             if (SDL_ShowCursor(SDL_QUERY) != pointer) SDL_ShowCursor(pointer);
