@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: leapling_save_writer FILE\n");
         return 2;
     }
-    leapling::PreferenceStore store(argv[1], [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
-                                    leapling::PreferenceStore::Writers::Shared);
+    leapling::PreferenceStore store(
+        argv[1], [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); },
+        leapling::PreferenceStore::Writers::Shared);
     for (int count = 1;; count = count % 1000000 + 1) store.SetInt("ForcedWriter", count);
 }

@@ -160,7 +160,9 @@ int Soak(int64_t frames, uint32_t seed) {
         const bool kept = growth <= kEndGrowthMarginMb;
         std::printf("soak: resident %.1f MB once every scene was loaded, %+.2f MB since (margin %.0f MB) %s\n",
                     afterFirstRound, growth, kEndGrowthMarginMb,
-                    !kResidentMemoryMeansWhatIsKept ? "not checked under the address sanitizer" : kept ? "ok" : "MISSED");
+                    !kResidentMemoryMeansWhatIsKept ? "not checked under the address sanitizer"
+                        : kept                      ? "ok"
+                                                    : "MISSED");
         if (kResidentMemoryMeansWhatIsKept && !kept) return 1;
     }
     if (hourly.size() >= 10) {

@@ -53,8 +53,8 @@ std::optional<fs::path> BestRunStore::FileOf(const std::string& level) const {
 
 bool BestRunStore::BelongsToRecord(const fs::path& file, const std::string& level) const {
     const std::optional<float> time = ResultTimeOf(file);
-    return time && std::bit_cast<uint32_t>(*time) ==
-        std::bit_cast<uint32_t>(prefs_.GetFloat(SavedState::RecordKey(level)));
+    return time &&
+        std::bit_cast<uint32_t>(*time) == std::bit_cast<uint32_t>(prefs_.GetFloat(SavedState::RecordKey(level)));
 }
 
 void BestRunStore::SetAsideStale(const fs::path& file, const std::string& level) {

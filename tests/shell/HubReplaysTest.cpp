@@ -146,8 +146,8 @@ TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
         // The saved state as the first visit left it: a best run belongs to the record it made.
         const fs::path copy = work / ("prefs-" + std::to_string(frames) + ".json");
         fs::copy_file(prefs, copy);
-        const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", frames, {"BestRunGhost", "Player"},
-                                    copy);
+        const Json report =
+            RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", frames, {"BestRunGhost", "Player"}, copy);
         SCOPED_TRACE(frames);
         const Json& ghost = report["objects"]["BestRunGhost"];
         ASSERT_FALSE(ghost.is_null()) << "a ghost in the level";

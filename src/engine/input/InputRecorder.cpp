@@ -43,8 +43,8 @@ void InputRecorder::GiveUp() {
     // The stream keeps no reason of its own; errno still holds the failed write's.
     const std::string why = errno != 0 ? std::strerror(errno) : "the write failed";
     if (log_) {
-        log_("Could not write the input recording " + file_.generic_string() + " (" + why +
-             "); it ends at frame " + std::to_string(frame_) + " and the game goes on without recording");
+        log_("Could not write the input recording " + file_.generic_string() + " (" + why + "); it ends at frame " +
+             std::to_string(frame_) + " and the game goes on without recording");
     }
     out_.close();
 }

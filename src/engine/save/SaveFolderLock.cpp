@@ -36,8 +36,8 @@ SaveFolderLock::SaveFolderLock(const std::filesystem::path& folder) {
         ::close(fd);
         if (error != EWOULDBLOCK) return;
         throw SaveFolderBusy("another Leapling" + (holder.empty() ? std::string() : " (process " + holder + ")") +
-                             " is already using the saved state in " + folder.string() + " (it holds " +
-                             file.string() + "); close it and start again");
+                             " is already using the saved state in " + folder.string() + " (it holds " + file.string() +
+                             "); close it and start again");
     }
     fd_ = fd;
     const std::string pid = std::to_string(::getpid()) + "\n";

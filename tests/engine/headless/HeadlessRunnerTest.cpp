@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <csignal>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -111,7 +111,8 @@ TEST_F(HeadlessRunnerTest, AStoreThatCannotBeWrittenIsSaidOnceAndKeptInMemory) {
     EXPECT_EQ(storeLines, 1) << errors;
 }
 
-// Two games on one data folder: the first holds it for as long as it runs, the second says so and exits; once the first is gone (killed, here) the folder is free again.
+// Two games on one data folder: the first holds it for as long as it runs, the second says so and exits; once the first
+// is gone (killed, here) the folder is free again.
 TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     const std::filesystem::path prefs = work / "prefs.json";
     std::ofstream(prefs) << R"({"Level1 Passed": 1})";
@@ -139,8 +140,9 @@ TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
     ::waitpid(first, nullptr, 0);
     ASSERT_TRUE(held) << "the first game never locked its data folder";
     EXPECT_EQ(second, 1);
-    EXPECT_THAT(errors, HasSubstr("another Leapling (process " + std::to_string(first) +
-                                  ") is already using the saved state in " + work.Path().string()));
+    EXPECT_THAT(errors,
+                HasSubstr("another Leapling (process " + std::to_string(first) +
+                          ") is already using the saved state in " + work.Path().string()));
 
     EXPECT_EQ(Run("--scene " + scene + " --prefs " + prefs.string() + " --frames 1"), 0) << errors;
 }

@@ -559,8 +559,7 @@ TEST_F(PreferenceStoreFileTest, AFifoAtThePathNeitherBlocksTheStartNorIsReplaced
     LogCapture log;
     PreferenceStore store(PrefsPath(), log.Sink());
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(PrefsPath().string() + " are a FIFO, not a file"), std::string::npos)
-        << log.lines[0];
+    EXPECT_NE(log.lines[0].find(PrefsPath().string() + " are a FIFO, not a file"), std::string::npos) << log.lines[0];
     store.SetInt("Level1 Passed", 1);
     ExpectHolds(store, "Level1 Passed", 1);
     EXPECT_TRUE(fs::is_fifo(PrefsPath()));
