@@ -8,6 +8,7 @@
 #include "engine/save/PreferenceStore.h"
 #include "map/LEVELS_INFO.h"
 #include "map/SceneNames.h"
+#include "shell/BestRunStore.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
@@ -63,10 +64,17 @@ void UserInterface::FinishLevel() {
 
 void UserInterface::UpdateRecord() {
     if (!KeepsRecords()) return;
-    if (SavedState::KeepBestTime(GetEngine().GetPrefs(), SavedState::RecordKey(currentSceneName), currentTime)) {
-        SetText(recordTimeText, FormatValueToTime(currentTime));
-        SaveBestRun();
+    PreferenceStore& prefs = GetEngine().GetPrefs();
+    const std::string key = SavedState::RecordKey(currentSceneName);
+    if (!SavedState::BeatsBestTime(prefs.GetFloat(key), currentTime)) return;
+    if (prefs.InSandbox()) {
+        // A watched replay keeps nothing, and leaves the best runs alone.
+        prefs.SetFloat(key, currentTime);
+    } else {
+        // The record and the run that made it are kept as one.
+        bestRuns_->KeepRecord(currentSceneName, currentTime, TakeVisitRun());
     }
+    SetText(recordTimeText, FormatValueToTime(currentTime));
 }
 
 void UserInterface::UpdateCoinRecord() {

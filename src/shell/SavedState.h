@@ -40,7 +40,9 @@ public:
     // The player's own control bindings as JSON text ("" = the project's); see ControlBindings.
     static constexpr const char* kControlBindings = "ControlBindings";  // string
 
-    // Best time: a stored 0 counts as no record, so any time replaces it. Returns whether it wrote.
+    // Best time: a stored 0 counts as no record, so any time replaces it.
+    static bool BeatsBestTime(float stored, float time);
+    // Writes `time` when it beats the stored one. Returns whether it wrote.
     static bool KeepBestTime(PreferenceStore& prefs, const std::string& key, float time);
     // Best count: only a greater count is written. Returns whether it wrote.
     static bool KeepBestCount(PreferenceStore& prefs, const std::string& key, int count);

@@ -248,7 +248,9 @@ private:
     void BeginVisit(bool gameplay);
     void SpawnGhost();
     void RecordGhostSample();
-    void SaveBestRun();
+    // The finished visit as a best run's text, once: nothing when it was not recorded whole (speedrun mode, a
+    // watched replay, a visit too long to keep).
+    std::optional<std::string> TakeVisitRun();
     // At a finish while watching: whether the replay reproduced its run.
     void CheckReplayFinish();
     // Once the playback has ended: back to the player, and a replay that went astray is reported.

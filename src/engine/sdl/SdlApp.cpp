@@ -8,6 +8,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/openal/OpenAlDevice.h"
 #include "engine/platform/CrashReporter.h"
+#include "engine/save/SaveFolderLock.h"
 #include "engine/sdl/SdlInputTranslator.h"
 #include "engine/sdl/SdlWindowDisplay.h"
 #include "engine/ui/UiSystem.h"
@@ -53,6 +54,11 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
     }
     int exitCode = 0;
     try {
+        LogRelay relay;
+        // The saved state comes first: a second game on the same data folder is refused before a window opens.
+        const std::filesystem::path prefsFile =
+            options.prefsFile.empty() ? DefaultPrefsFile() : std::filesystem::path(options.prefsFile);
+        auto prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
         std::unique_ptr<SDL_Window, SdlDeleter> window(SDL_CreateWindow(
             "Leapling", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, SDL_WINDOW_RESIZABLE));
         if (!window) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
@@ -61,7 +67,6 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
         if (!renderer) throw std::runtime_error(std::string("cannot draw in the window: ") + SDL_GetError());
 
-        LogRelay relay;
         // Buttons by position (SDL's A is south), also on pads that print A on the east button.
         SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -70,9 +75,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         EngineSetup setup;
         setup.assetsRoot = options.assetsRoot;
         setup.project = ProjectSettings::Load(options.assetsRoot / "project.json");
-        const std::filesystem::path prefsFile =
-            options.prefsFile.empty() ? DefaultPrefsFile() : std::filesystem::path(options.prefsFile);
-        setup.prefs = std::make_unique<PreferenceStore>(prefsFile, [&relay](const std::string& line) { relay(line); });
+        setup.prefs = std::move(prefs);
         // What else the game keeps lives beside the saved state.
         setup.dataFolder = prefsFile.parent_path().empty() ? std::filesystem::path(".") : prefsFile.parent_path();
         setup.http.loopbackOnly = false;
@@ -85,7 +88,9 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         setup.openAudio = OpenAlDevice::Open;
         // Outlives the engine, whose input it listens to.
         std::optional<InputRecorder> recorder;
-        if (!options.recordFile.empty()) recorder.emplace(options.recordFile, seed);
+        if (!options.recordFile.empty()) {
+            recorder.emplace(options.recordFile, seed, [&relay](const std::string& line) { relay(line); });
+        }
         Engine engine(std::move(setup));
         if (recorder) engine.GetInput().AddListener(&*recorder);
         relay.Attach(engine);
@@ -124,6 +129,11 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         }
         engine.GetStats().Finish();
         if (options.stats) std::cout << engine.GetStats().Report() << std::flush;
+    } catch (const SaveFolderBusy& busy) {
+        // Started from a desktop menu, nobody reads stderr: the refusal is shown too.
+        std::cerr << "leapling: " << busy.what() << '\n';
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Leapling is already running", busy.what(), nullptr);
+        exitCode = 1;
     } catch (const std::exception& error) {
         std::cerr << "leapling: " << error.what() << '\n';
         exitCode = 1;
