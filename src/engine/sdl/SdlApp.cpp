@@ -176,7 +176,7 @@ int RunSdlApp(const SdlAppOptions& options, const GameHooks& game) {
         return 1;
     }
     // The frames share the session, so it lasts as long as they run wherever they run.
-    SdlPlatform::RunFrames(session->GetEngine(), [session] { return session->Frame(); });
+    SdlPlatform::RunFrames(session->GetEngine(), game, [session] { return session->Frame(); });
     const int exitCode = session->ExitCode();
     session.reset();
     SDL_Quit();

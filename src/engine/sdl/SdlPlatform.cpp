@@ -9,7 +9,7 @@ uint32_t ExtraWindowFlags() { return 0; }
 // A desktop build runs on desktops; the headless runner's --device tries the other kinds.
 DeviceKind Kind() { return DeviceKind::Desktop; }
 
-void RunFrames(Engine&, std::function<bool()> frame) {
+void RunFrames(Engine&, const GameHooks&, std::function<bool()> frame) {
     while (frame()) {
     }
 }

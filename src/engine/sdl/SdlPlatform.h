@@ -9,6 +9,7 @@
 namespace leapling {
 
 class Engine;
+struct GameHooks;
 
 // What differs between a desktop and a browser for the game in a window. The desktop's are in SdlPlatform.cpp, a
 // browser's in browser/SdlPlatform.cpp; CMake builds one of them.
@@ -22,8 +23,9 @@ DeviceKind Kind();
 
 // Calls `frame` once a frame until it returns false. The desktop calls it back to back and returns at the end; a
 // browser calls it from each animation frame and this returns at once, never to come back (everything the frames
-// use must live on the heap, in `frame`). A page may also have the engine play an input script (see the browser's).
-void RunFrames(Engine& engine, std::function<bool()> frame);
+// use must live on the heap, in `frame`). A page may also ask the game for its state and have it play an input
+// script (see the browser's).
+void RunFrames(Engine& engine, const GameHooks& game, std::function<bool()> frame);
 
 // Waits until `due` when the game holds its own frame rate. A browser never blocks: its animation frames keep the
 // pace.

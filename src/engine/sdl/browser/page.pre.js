@@ -59,9 +59,16 @@
 
   // What the page's tests and a curious player can ask the running game.
   Module.leapling = {
-    // Plays an input script's text from the active scene's first frame; "" or what is wrong with it.
-    playScript: function (text) { return Module.ccall('leapling_play_script', 'string', ['string'], [text]); },
+    // Plays an input script's text from the first frame of the next scene that loads (or, with reload, of the
+    // active scene loaded again); "" or what is wrong with it.
+    playScript: function (text, reload) {
+      return Module.ccall('leapling_play_script', 'string', ['string', 'number'], [text, reload ? 1 : 0]);
+    },
     scriptPlaying: function () { return Module.ccall('leapling_script_playing', 'number', [], []) !== 0; },
+    // The game's state as the headless runner's report has it, with the named objects' fields.
+    report: function (...objects) {
+      return JSON.parse(Module.ccall('leapling_report', 'string', ['string'], [objects.join(',')]));
+    },
     // The frame statistics so far, also written to the console.
     frameStats: function () { return Module.ccall('leapling_frame_stats', 'string', [], []); },
     // Write-outs of the saved state finished and failed; whether one is under way.
