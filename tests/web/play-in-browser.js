@@ -6,8 +6,10 @@
 // A desktop-sized page walks the title, Story, the suit and the map into LEVEL 1, plays LEVEL 1's solution (the
 // same file the headless runner plays) through the page's script hook, finds the finish and its record in the
 // browser's IndexedDB, and after a reload finds LEVEL 2 open on the map. A phone-sized page with touch shows the
-// handheld layout, and a touch on its jump button jumps. Then the frame statistics of LEVEL 1 and LEVEL 33 played
-// through. Prints one line per check; exits 1 when any fails.
+// handheld layout at the device pixel ratio, and a touch on its jump button jumps. The sign-in goes through the
+// browser's fetch to a stand-in game server (tests/web/serve.py). Then the frame statistics of LEVEL 1 and LEVEL 33
+// played through, and a browser without WebGL gets a clear message. Prints one line per check; exits 1 when any
+// fails.
 
 const fs = require('fs');
 const path = require('path');
@@ -29,11 +31,13 @@ async function shot(page, name) {
   await page.screenshot({path: path.join(shots, name)});
 }
 
-async function launch() {
+async function launch(extra = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    // Sound waits for the player's first key, click or touch, as in a browser on a desktop or phone.
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           '--autoplay-policy=document-user-activation-required', ...extra],
   });
 }
 
@@ -123,7 +127,16 @@ async function desktop(browser) {
   check((await report(page)).scene === 'MainMenu', 'the page opens on the title');
   await sleep(1500);
   await shot(page, 'title.png');
+  // Emscripten's OpenAL (a global of the page) holds the game's audio context.
+  const audio = () => page.evaluate(() => (typeof AL === 'object' && AL.currentCtx ? AL.currentCtx.audioCtx.state : 'none'));
+  // Headless Chromium lets sound play at once; a browser on a desktop or phone holds it back until the first
+  // gesture, as the suspended context here does.
+  await page.evaluate(() => AL.currentCtx.audioCtx.suspend());
+  await sleep(200);
+  const audioBefore = await audio();
   await walkToMap(page);
+  check(audioBefore === 'suspended' && (await audio()) === 'running', 'held-back sound starts with the first key',
+        `${audioBefore} before, ${await audio()} after`);
   check(true, 'title, Story and the suit lead to the map by keys');
   // The solution starts on LEVEL 1's first frame, which Return on the map opens. Its end is not waited for: the
   // finish shows before the script's last frame (the reload below ends it).
@@ -173,6 +186,12 @@ async function phone(browser) {
   });
   await open(page, url + '?scene=Level1');
   await waitForScene(page, 'Level1');
+  const canvas = await page.evaluate(() => ({
+    width: canvas.width, height: canvas.height,
+    expected: [Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)],
+  }));
+  check(canvas.width === canvas.expected[0] && canvas.height === canvas.expected[1],
+        'the canvas fills the page at the device pixel ratio', `${canvas.width}x${canvas.height}, page ${canvas.expected.join('x')}`);
   const before = await report(page, 'TouchControls', 'Player');
   const controls = before.objects.TouchControls;
   check(controls !== null && controls.active === true, 'the phone page shows the handheld touch controls');
@@ -194,6 +213,54 @@ async function phone(browser) {
   await page.close();
 }
 
+// Puts a file into the saved folder as the page keeps it in IndexedDB (IDBFS's entries), for the next load.
+async function storeFile(page, file, text) {
+  return page.evaluate((name, content) => new Promise((resolve, reject) => {
+    const request = indexedDB.open('/libsdl');
+    request.onerror = () => reject(new Error('IndexedDB cannot be opened'));
+    request.onsuccess = () => {
+      const entry = {timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(content)};
+      const put = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA').put(entry, name);
+      put.onsuccess = () => resolve();
+      put.onerror = () => reject(new Error('cannot write ' + name));
+    };
+  }), file, text);
+}
+
+// The sign-in through the browser's fetch against the stand-in game server: a session, a reply past the size cap,
+// a reply later than the timeout; the server key goes out as basic authentication and never into the log.
+async function signIn(browser) {
+  const page = await browser.newPage();
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  await open(page, url);
+  const origin = new URL(url).origin;
+  const key = 'web-test-key';
+  const cases = [
+    {name: 'ok', expect: 'Backend sign-in succeeded', what: 'a sign-in through fetch gets its session'},
+    {name: 'big', expect: 'larger than 65536 bytes', what: 'a reply past the size cap fails'},
+    {name: 'slow', expect: 'no reply within 1 s', what: 'a reply later than the timeout fails'},
+  ];
+  for (const test of cases) {
+    const backend = {endpoint: `${origin}/${test.name}`, serverKey: key, timeoutSeconds: 1};
+    await storeFile(page, '/libsdl/Leapling/Leapling/backend.json', JSON.stringify(backend));
+    lines.length = 0;
+    await page.reload({waitUntil: 'load'});
+    await page.waitForFunction('window.leaplingReady', {timeout: 120000});
+    // The window game's log goes to the console (the live game keeps no event list).
+    const seen = await waitFor(page, async () => lines.some((line) => line.includes(test.expect)), test.expect, 15000)
+        .catch(() => false);
+    check(seen, test.what, seen ? undefined : lines.filter((line) => /sign-in|server|reply/.test(line)).join(' | '));
+    check(!lines.some((line) => line.includes(key)), 'the server key stays out of the log (' + test.name + ')');
+  }
+  const sent = await (await fetch(origin + '/sign-ins')).json();
+  const expected = 'Basic ' + Buffer.from(key + ':').toString('base64');
+  check(sent.length >= cases.length && sent.every((request) => request.authorization === expected),
+        'every sign-in sent the server key as basic authentication', JSON.stringify(sent.map((r) => r.authorization)));
+  await storeFile(page, '/libsdl/Leapling/Leapling/backend.json', '{}');
+  await page.close();
+}
+
 // The page's own frame statistics (as --stats prints them) over a level's solution, from a page opened on it.
 async function frameStats(browser, level, title) {
   const page = await browser.newPage();
@@ -206,11 +273,27 @@ async function frameStats(browser, level, title) {
   await page.close();
 }
 
+// A browser without WebGL gets the page's message instead of the game.
+async function withoutWebGl() {
+  const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
+  try {
+    const page = await browser.newPage();
+    await page.goto(url, {waitUntil: 'load'});
+    await page.waitForFunction('window.leaplingReady || window.leaplingFailure', {timeout: 60000});
+    const failure = await page.evaluate(() => window.leaplingFailure || '');
+    const shown = await page.evaluate(() => document.getElementById('message').textContent);
+    check(failure.includes('WebGL') && shown === failure, 'without WebGL the page says the game needs it', shown);
+  } finally {
+    await browser.close();
+  }
+}
+
 (async () => {
   const browser = await launch();
   try {
     await desktop(browser);
     await phone(browser);
+    await signIn(browser);
     if (!process.env.WEB_TEST_NO_STATS) {
       await frameStats(browser, 'Level1', 'LEVEL 1');
       await frameStats(browser, 'Level15', 'LEVEL 33');
@@ -220,5 +303,6 @@ async function frameStats(browser, level, title) {
   } finally {
     await browser.close();
   }
+  await withoutWebGl().catch((error) => check(false, 'the page without WebGL', error.message));
   process.exit(failures === 0 ? 0 : 1);
 })();
