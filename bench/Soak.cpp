@@ -1,7 +1,8 @@
 // Soak: hours of simulated play, headless and as fast as the machine goes. Seeded random input (keys, gamepads
 // plugged in and out, sticks, buttons, the mouse and touches) plays over every scene in assets/scenes (each one
-// in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at every simulated hour; the aim is
-// hour 10 within 2 MB of hour 1. A content error, a crash or (in the sanitizer build) a leak fails the run.
+// in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at
+// every simulated hour; the aim is hour 10 within 2 MB of hour 1. A content error, a crash or (in the sanitizer build)
+// a leak fails the run.
 //
 //     leapling_soak [--hours H | --minutes M] [--seed K]
 

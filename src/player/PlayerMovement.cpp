@@ -16,6 +16,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "shell/UserInterface.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace leapling {
@@ -118,6 +119,7 @@ void PlayerMovement::OnFrame() {
 }
 
 void PlayerMovement::OnPhysicsStep() {
+    landingReach_ = std::max(0.0f, -rb_->Velocity().y) * GetEngine().GetTime().FixedDeltaTime();
     UpdateCollisionDetection();
     DieOnFallingOutOfTheLevel();
     if (!allowedToMove) {

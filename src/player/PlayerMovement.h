@@ -121,6 +121,8 @@ private:
         float groundDistance = 0.0f;
         int groundMask = 0;
         int wallMask = 0;
+        bool rising = false;
+        float landingReach = 0.0f;
         bool operator==(const ProbeKey&) const = default;
     };
     std::optional<ProbeKey> probedAt_;
@@ -128,6 +130,9 @@ private:
     bool hitLeftWall_ = false;
     bool hitRightWall_ = false;
     bool isGrounded_ = false;
+    // How far the player fell in the physics step now running (or last run): how deep a landing may have sunk the
+    // feet into an enemy before the contact is reported.
+    float landingReach_ = 0.0f;
     // isGrounded_ as it stood at the end of the last frame update.
     bool wasGrounded_ = false;
     bool wallJumpFlag_ = false;
@@ -163,8 +168,12 @@ private:
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
-    // The rays themselves, from a collider box and pivot already read.
-    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds);
+    // The rays themselves, from a collider box and pivot already read. An enemy or the boss a ground ray meets is
+    // underfoot only while the player is not rising and its feet are no lower than the top of that collider (within
+    // a small tolerance): pressed against one side-on, the player is beside it.
+    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds, bool rising);
+    // Moving upwards faster than a body at rest ever does.
+    bool IsRising() const;
     bool CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds);
 
     // What lies underfoot: stomps in the frame update, the bounce and the cracking blocks in the physics step.

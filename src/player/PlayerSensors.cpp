@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerTags.h"
 
 #include <algorithm>
@@ -25,6 +26,18 @@ constexpr float kGroundRayStart = -0.6f * 0.5f;
 constexpr float kGroundRaySpread = 0.95f;
 // Wall rays reach this far past the collider's side (for a collider centred on the pivot).
 constexpr float kWallReach = 0.05f;
+// An enemy or the boss is underfoot only with the feet at most this far below the top of the collider a ground ray
+// met, plus the fall of the last physics step: a landing sinks the feet into the enemy by up to about one step's
+// fall before the contact pushes them out, while a side contact at floor height has them a whole enemy height (0.75
+// units or more) below its top.
+constexpr float kStompTolerance = 0.1f;
+// Upwards faster than this, in units per second, the player is rising: what it passes on the way up is not under it.
+constexpr float kRisingSpeed = 0.5f;
+
+// Whether an object a ground ray met can be stomped: an enemy or the boss, as opposed to ground of any kind.
+bool IsStompable(const SceneObject& object) {
+    return object.CompareTag(PlayerTags::Enemy) || object.CompareTag(PlayerTags::Boss);
+}
 
 }  // namespace
 
@@ -42,10 +55,13 @@ void PlayerMovement::UpdateCollisionDetection() {
     key.groundDistance = groundDistance;
     key.groundMask = groundMask_;
     key.wallMask = wallMask_;
+    key.rising = IsRising();
+    key.landingReach = landingReach_;
     if (probedAt_ != key) {
         // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
         const bool seeing = static_cast<bool>(mainCollider_);
-        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds) : std::vector<Ref<SceneObject>>{};
+        groundObjects_ =
+            seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.rising) : std::vector<Ref<SceneObject>>{};
         hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
         hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
         probedAt_ = key;
@@ -63,10 +79,12 @@ std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
     // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
     if (groundRaycasts < 2 || !mainCollider_) return {};
-    return CastGroundRays(mainCollider_->Bounds());
+    return CastGroundRays(mainCollider_->Bounds(), IsRising());
 }
 
-std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds) {
+bool PlayerMovement::IsRising() const { return rb_ && rb_->Velocity().y > kRisingSpeed; }
+
+std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds, bool rising) {
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
     const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
@@ -78,6 +96,12 @@ std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bou
         const Vector2 origin{bounds.centre.x + firstOffset + spacing * static_cast<float>(i), originY};
         const std::optional<RaycastHit> hit = physics.Raycast(origin, {0.0f, -1.0f}, groundDistance, groundMask_);
         if (!hit) continue;
+        // The outer rays start inside an enemy the player is pressed against side-on; that enemy is beside the
+        // player, not under it, and touching it is a contact like any other.
+        if (IsStompable(*hit->object) &&
+            (rising || bounds.Min().y < hit->collider->Bounds().Max().y - kStompTolerance - landingReach_)) {
+            continue;
+        }
         const Ref<SceneObject> object = hit->object;
         if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
     }

@@ -24,6 +24,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -213,19 +214,42 @@ private:
     std::vector<std::string> complaints_;
 };
 
-TEST(AssetContentTest, NoAnimationReshapesAColliderOfItsPrefabOrScene) {
-    for (const auto& [name, file] : Files("prefabs", ".json")) {
-        AnimatedColliderCheck check;
-        Engine& engine = check.GetEngine();
-        SceneObject& root = engine.Instantiate(engine.GetContent().GetPrefab(name), Vector3{}, Quaternion());
-        check.PlayEveryState(root.GetComponentsInChildren<Animator>(true), name);
+// The check is the suite's slowest, so each prefab and each scene is a test of its own that ctest -j can spread.
+std::vector<std::string> Names(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets / folder)) {
+        if (entry.is_regular_file() && entry.path().extension() == extension)
+            names.push_back(entry.path().lexically_relative(kAssets / folder).replace_extension().generic_string());
     }
-    for (const auto& [name, file] : Files("scenes", ".tmj")) {
-        AnimatedColliderCheck check;
-        check.GetEngine().GetScenes().LoadNow(name);
-        check.PlayEveryState(check.GetEngine().GetWorld().FindObjectsOfType<Animator>(true), name);
-    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+std::string TestName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = info.param;
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) == 0; }, '_');
+    return name;
+}
+
+class PrefabAnimationTest : public ::testing::TestWithParam<std::string> {};
+class SceneAnimationTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PrefabAnimationTest, NoAnimationReshapesAColliderOfThePrefab) {
+    AnimatedColliderCheck check;
+    Engine& engine = check.GetEngine();
+    SceneObject& root = engine.Instantiate(engine.GetContent().GetPrefab(GetParam()), Vector3{}, Quaternion());
+    check.PlayEveryState(root.GetComponentsInChildren<Animator>(true), GetParam());
+}
+
+TEST_P(SceneAnimationTest, NoAnimationReshapesAColliderOfTheScene) {
+    AnimatedColliderCheck check;
+    check.GetEngine().GetScenes().LoadNow(GetParam());
+    check.PlayEveryState(check.GetEngine().GetWorld().FindObjectsOfType<Animator>(true), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(AssetContent, PrefabAnimationTest, ::testing::ValuesIn(Names("prefabs", ".json")), TestName);
+INSTANTIATE_TEST_SUITE_P(AssetContent, SceneAnimationTest, ::testing::ValuesIn(Names("scenes", ".tmj")), TestName);
 
 TEST(AssetContentTest, EverySceneLoadsWithItsTilesetPicturesAndWhatItNames) {
     for (const auto& [name, file] : Files("scenes", ".tmj")) {

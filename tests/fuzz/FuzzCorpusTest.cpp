@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct CorpusInput {
     std::filesystem::path file;
     void (*load)(const uint8_t*, size_t);
 };
+
+// CTest lists a parameter by how it prints: the folder and file name, the same in every build (the raw bytes
+// gtest prints otherwise hold pointers, which differ between builds and break -R and --rerun-failed).
+void PrintTo(const CorpusInput& input, std::ostream* out) {
+    *out << input.file.parent_path().filename().string() << '/' << input.file.filename().string();
+}
 
 std::vector<CorpusInput> CorpusInputs() {
     const std::pair<const char*, void (*)(const uint8_t*, size_t)> targets[] = {

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerTestScene.h"
 
@@ -120,6 +121,44 @@ TEST(GroundDetectionTest, GroundedOnlyOnPlainGround) {
         player.UpdateCollisionDetection();
         EXPECT_THAT(Names(player.GetGroundObjects()), ElementsAreArray(c.groundObjects));
         EXPECT_EQ(player.IsGrounded(), c.grounded);
+    }
+}
+
+struct StompableCase {
+    const char* name;
+    const char* tag;
+    float top;            // of a wide block under every ray; the player's feet are at y = -0.5
+    float verticalSpeed;  // of the player
+    bool underfoot;
+};
+
+// An enemy or the boss counts as underfoot only when it really is under the player: not on the way up, and with
+// the feet no lower than its top give or take a tenth of a unit. Pressed against one side-on, the outer rays start
+// inside it, and that is no stomp. Plain ground is seen whatever the player does.
+TEST(GroundDetectionTest, AnEnemyOrTheBossIsUnderfootOnlyUnderTheFeetOfAPlayerThatIsNotRising) {
+    const StompableCase cases[] = {
+        {"an enemy just under the feet", "Enemy", -0.55f, 0.0f, true},
+        {"an enemy landed on, falling", "Enemy", -0.55f, -6.0f, true},
+        {"an enemy the feet have sunk into a little", "Enemy", -0.45f, 0.0f, true},
+        {"an enemy reaching up past the rays' start, beside the feet", "Enemy", -0.2f, 0.0f, false},
+        {"an enemy passed on the way up", "Enemy", -0.55f, 6.0f, false},
+        {"the boss just under the feet", "Boss", -0.55f, 0.0f, true},
+        {"the boss reaching up past the rays' start", "Boss", -0.2f, 0.0f, false},
+        {"the boss passed on the way up", "Boss", -0.55f, 6.0f, false},
+        {"plain ground reaching up past the rays' start", "Untagged", -0.2f, 0.0f, true},
+        {"plain ground on the way up", "Untagged", -0.55f, 6.0f, true},
+    };
+    for (const StompableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerTestScene scene;
+        scene.AddBlock("Below", {0.0f, c.top - 0.25f}, {2.0f, 0.5f}, c.tag);
+        PlayerMovement& player = scene.AddPlayer();
+        scene.GetEngine().GetTime().SetTimeScale(0.0f);  // no physics step moves the player off its place
+        scene.RunFrames(1);
+        scene.Body(player).SetVelocity({0.0f, c.verticalSpeed});
+        player.UpdateCollisionDetection();
+        EXPECT_EQ(player.GetGroundObjects().size(), c.underfoot ? 1u : 0u);
+        EXPECT_EQ(player.IsOnTopOf(c.tag), c.underfoot) << "the refreshed list says the same";
     }
 }
 

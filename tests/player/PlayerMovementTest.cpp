@@ -23,8 +23,8 @@ using test::PlayerTestScene;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// One frame of keys ramps a smoothed axis by its sensitivity (3 per second) times 0.02 s.
-constexpr float kOneFrameOfKeys = 0.06f;
+// One frame of keys takes a smoothed axis to full tilt: its sensitivity (100 per second) times 0.02 s passes 1.
+constexpr float kOneFrameOfKeys = 1.0f;
 
 struct RunningCase {
     const char* name;
@@ -67,6 +67,26 @@ struct FacingCase {
     bool startMirrored;
     bool expectMirrored;
 };
+
+// On the keyboard the run starts and stops as briskly as on a stick: full speed at the latest in the third frame
+// after the press, standing still in the third after the release, at a 60 Hz and a 144 Hz frame rate alike.
+TEST(PlayerMovementTest, KeysReachFullSpeedAndStopWithinThreeFramesAtAnyFrameRate) {
+    for (const double frameRate : {60.0, 144.0}) {
+        for (const char* key : {"Right", "D"}) {
+            SCOPED_TRACE(std::string(key) + " at " + std::to_string(frameRate) + " Hz");
+            PlayerTestScene scene;
+            PlayerMovement& player = scene.AddPlayer();
+            Engine& engine = scene.GetEngine();
+            engine.RunFrame(1.0 / frameRate);
+            scene.HoldKey(key, true);
+            for (int frame = 0; frame < 3; ++frame) engine.RunFrame(1.0 / frameRate);
+            EXPECT_FLOAT_EQ(scene.Body(player).Velocity().x, player.speed);
+            scene.HoldKey(key, false);
+            for (int frame = 0; frame < 3; ++frame) engine.RunFrame(1.0 / frameRate);
+            EXPECT_EQ(scene.Body(player).Velocity().x, 0.0f);
+        }
+    }
+}
 
 TEST(PlayerMovementTest, FacesTheInputUnlessAWallIsBesideItAndNotWhilePaused) {
     const FacingCase cases[] = {
@@ -117,7 +137,10 @@ TEST(PlayerMovementTest, ArrowAxesStandInOnlyWhileBothMainAxesReadExactlyZero) {
         {"D and Left cancel out, the arrows steer left", {"D", "Left"}, 0.0f, {-ramp, 0.0f}},
         {"W and Down cancel out in Vertical, the vertical arrow counts", {"W", "Down"}, 0.0f, {0.0f, -ramp}},
         {"Vertical held, the arrows are ignored", {"A", "Right", "W"}, 0.0f, {0.0f, ramp}},
-        {"the stick holds Horizontal, the left arrow is ignored", {"Left"}, 1.0f, {1.0f, 0.0f}},
+        {"D and Left cancel out but the stick holds Horizontal, the left arrow is ignored",
+         {"D", "Left"},
+         1.0f,
+         {1.0f, 0.0f}},
     };
     for (const InputCase& c : cases) {
         SCOPED_TRACE(c.name);

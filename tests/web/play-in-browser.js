@@ -213,18 +213,15 @@ async function phone(browser) {
   await page.close();
 }
 
-// Puts a file into the saved folder as the page keeps it in IndexedDB (IDBFS's entries), for the next load.
+// Puts a file into the page's saved folder as the game writes one (beside, then renamed over), and waits until the
+// folder is written out to IndexedDB, for the next load. (Written into IndexedDB behind the page's back, it would
+// be undone by the page's own write-out when it is hidden.)
 async function storeFile(page, file, text) {
-  return page.evaluate((name, content) => new Promise((resolve, reject) => {
-    const request = indexedDB.open('/libsdl');
-    request.onerror = () => reject(new Error('IndexedDB cannot be opened'));
-    request.onsuccess = () => {
-      const entry = {timestamp: new Date(), mode: 0o100644, contents: new TextEncoder().encode(content)};
-      const put = request.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA').put(entry, name);
-      put.onsuccess = () => resolve();
-      put.onerror = () => reject(new Error('cannot write ' + name));
-    };
-  }), file, text);
+  await page.evaluate((name, content) => {
+    FS.writeFile(name + '.tmp', content);
+    FS.rename(name + '.tmp', name);
+  }, file, text);
+  await waitForSaves(page);
 }
 
 // The sign-in through the browser's fetch against the stand-in game server: a session, a reply past the size cap,

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numbers>
 #include <utility>
 
@@ -81,7 +83,10 @@ Renderer::Renderer(Engine& engine, RenderDevice& device)
     : engine_(engine),
       device_(device),
       spritesFolder_(engine.GetContent().AssetsRoot() / "sprites"),
-      poses_(&engine.GetRenderPoses()) {}
+      poses_(&engine.GetRenderPoses()) {
+    // For measuring smoothness: LEAPLING_TRACE_DRAWN=NAME prints where the object NAME is drawn in every frame.
+    if (const char* traced = std::getenv("LEAPLING_TRACE_DRAWN")) traced_ = traced;
+}
 
 Renderer::~Renderer() {
     for (const auto& [path, texture] : textures_) Release(texture);
@@ -191,6 +196,7 @@ void Renderer::Draw(World& world) {
         ClearTarget({0.0f, 0.0f, 0.0f, 1.0f});
     } else {
         eye_ = RenderPosition(camera->GetTransform());
+        if (!traced_.empty()) TraceDrawnPlace(world, *camera);
         PlanLights(world, *camera);
         // The light map is drawn before the scene: a GPU then finishes with it before the scene starts instead of
         // breaking off the scene's drawing to make it.
@@ -236,6 +242,16 @@ void Renderer::DrawItems(const Camera& camera) {
             DrawParticles(static_cast<const ParticleEmitter&>(*item.component), camera);
         }
     }
+}
+
+void Renderer::TraceDrawnPlace(const World& world, const Camera& camera) const {
+    const SceneObject* object = world.FindObject(traced_);
+    if (object == nullptr) return;
+    const Vector3 drawn = RenderPosition(object->GetTransform());
+    const Vector2 onScreen = camera.WorldToScreen(drawn, screen_, eye_);
+    const Time& time = engine_.GetTime();
+    std::fprintf(stderr, "drawn %s frame %lld real %.6f screen %.3f %.3f world %.5f eye %.5f\n", traced_.c_str(),
+                 static_cast<long long>(time.FrameCount()), time.RealTime(), onScreen.x, onScreen.y, drawn.x, eye_.x);
 }
 
 Vector3 Renderer::RenderPosition(const Transform& transform) const {

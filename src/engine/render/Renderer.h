@@ -161,6 +161,9 @@ private:
     RenderDevice& device_;
     std::filesystem::path spritesFolder_;
     const RenderPoseSource* poses_ = nullptr;
+    // The object whose drawn place each frame prints to stderr, from LEAPLING_TRACE_DRAWN; empty for none.
+    std::string traced_;
+    void TraceDrawnPlace(const World& world, const Camera& camera) const;
     // Where the camera is drawn from this frame.
     Vector3 eye_;
     std::function<void(RenderDevice&)> overlay_;

@@ -146,9 +146,9 @@ void Session::RunFrame() {
         display_->HandleEvent(event);
         translator_.Translate(event, engine_->GetInput());
     }
-    display_->PaceFrame();
+    const std::optional<double> paced = display_->PaceFrame();
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double delta = static_cast<double>(now - last_) / frequency_;
+    const double delta = paced.value_or(static_cast<double>(now - last_) / frequency_);
     engine_->RunFrame(delta);
     translator_.Vibrate(engine_->GetInput());
     last_ = now;

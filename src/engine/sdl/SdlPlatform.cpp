@@ -10,11 +10,13 @@ uint32_t ExtraWindowFlags() { return 0; }
 DeviceKind Kind() { return DeviceKind::Desktop; }
 
 void RunFrames(Engine&, const GameHooks&, std::function<bool()> frame) {
-    while (frame()) {
-    }
+    while (frame()) {}
 }
 
 // The system's timers wake a thread within a fraction of a millisecond, so nothing spins.
-void WaitUntil(std::chrono::steady_clock::time_point due) { std::this_thread::sleep_until(due); }
+bool WaitUntil(std::chrono::steady_clock::time_point due) {
+    std::this_thread::sleep_until(due);
+    return true;
+}
 
 }  // namespace leapling::SdlPlatform

@@ -27,9 +27,9 @@ DeviceKind Kind();
 // script (see the browser's).
 void RunFrames(Engine& engine, const GameHooks& game, std::function<bool()> frame);
 
-// Waits until `due` when the game holds its own frame rate. A browser never blocks: its animation frames keep the
-// pace.
-void WaitUntil(std::chrono::steady_clock::time_point due);
+// Waits until `due` when the game holds its own frame rate; false when it cannot. A browser never blocks: its
+// animation frames keep the pace, and each frame moves the game on by its real length.
+bool WaitUntil(std::chrono::steady_clock::time_point due);
 
 }  // namespace SdlPlatform
 }  // namespace leapling

@@ -81,9 +81,10 @@ int SdlWindowDisplay::DisplayRate() const {
     return rate > 0 ? rate : kFallbackRefreshRate;
 }
 
-void SdlWindowDisplay::PaceFrame() {
+std::optional<double> SdlWindowDisplay::PaceFrame() {
     using Clock = std::chrono::steady_clock;
     ApplySettings();
+    std::optional<double> paced;
     if (const int limit = FrameLimit(); limit > 0) {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / limit));
         // Each frame is due one period after the last one was due, so a late wake-up never makes the pace drift;
@@ -92,8 +93,10 @@ void SdlWindowDisplay::PaceFrame() {
         const Clock::time_point now = Clock::now();
         if (now - due_ > period) {
             due_ = now;
-        } else {
-            SdlPlatform::WaitUntil(due_);
+        } else if (SdlPlatform::WaitUntil(due_)) {
+            // Shown one period after the last frame: the game moves on by exactly that, not by however late the
+            // thread woke, so a steady run covers the same distance on screen in every frame.
+            paced = 1.0 / limit;
         }
     } else {
         due_ = Clock::now();
@@ -111,6 +114,7 @@ void SdlWindowDisplay::PaceFrame() {
                         " frames per second itself");
         }
     }
+    return paced;
 }
 
 }  // namespace leapling

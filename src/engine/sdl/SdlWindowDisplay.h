@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct SDL_Renderer;
@@ -31,8 +32,9 @@ public:
 
     Renderer& GetRenderer() { return renderer_; }
     void HandleEvent(const SDL_Event& event);
-    // Called once a frame before its time step is measured: waits out the rest of the frame when limiting.
-    void PaceFrame();
+    // Called once a frame before its time step is measured: waits out the rest of the frame when limiting, and then
+    // gives the frame's time step, one period of the rate held; nothing when the frame is not held to a rate.
+    std::optional<double> PaceFrame();
     // A line shown over the game until it is cleared with an empty one.
     void SetNotice(const std::string& notice) { overlay_.SetNotice(notice); }
 

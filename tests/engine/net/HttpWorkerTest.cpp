@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -183,8 +184,12 @@ TEST(HttpWorkerTest, LoopbackOnlyRunsReachNothingButThisMachine) {
 }
 
 TEST(HttpWorkerTest, StoppingAbortsARequestInFlight) {
-    LocalHttpServer server([](const httplib::Request&, httplib::Response& response) {
-        std::this_thread::sleep_for(5s);
+    // The server holds its reply until the worker has stopped, so the request is still in flight when it does;
+    // then it is let go and the server closes at once.
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    LocalHttpServer server([released](const httplib::Request&, httplib::Response& response) {
+        released.wait_for(10s);
         response.set_content("late", "text/plain");
     });
     const auto start = std::chrono::steady_clock::now();
@@ -196,8 +201,10 @@ TEST(HttpWorkerTest, StoppingAbortsARequestInFlight) {
         worker.Send(request, owner, [](const HttpReply&) {});
         std::this_thread::sleep_for(100ms);
     }
-    // Well short of the server's 5 s (the worker checks for the stop at least once a second).
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s) << "the engine waited for the network to close";
+    const auto stopped = std::chrono::steady_clock::now() - start;
+    release.set_value();
+    // Well short of the server's hold (the worker checks for the stop at least once a second).
+    EXPECT_LT(stopped, 4s) << "the engine waited for the network to close";
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ void RunFrames(Engine& engine, const GameHooks& game, std::function<bool()> fram
     emscripten_set_main_loop(Tick, 0, true);
 }
 
-void WaitUntil(std::chrono::steady_clock::time_point) {}
+bool WaitUntil(std::chrono::steady_clock::time_point) { return false; }
 
 }  // namespace leapling::SdlPlatform
 
@@ -116,8 +116,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* leapling_report(const char* tracked)
         if (comma != 0) names.push_back(rest.substr(0, comma));
     }
     report = page != nullptr
-                 ? leapling::WriteRunReport(page->engine, page->game.hub ? page->game.hub() : nullptr, names)
-                 : std::string("null");
+        ? leapling::WriteRunReport(page->engine, page->game.hub ? page->game.hub() : nullptr, names)
+        : std::string("null");
     return report.c_str();
 }
 
