@@ -5,8 +5,8 @@
 //
 // A desktop-sized page walks the title, Story, the suit and the map into LEVEL 1, plays LEVEL 1's solution (the
 // same file the headless runner plays) through the page's script hook, finds the finish and its record in the
-// browser's IndexedDB, and after a reload finds LEVEL 2 open on the map. A phone-sized page with touch shows the
-// handheld layout at the device pixel ratio, and a touch on its jump button jumps. The sign-in goes through the
+// browser's IndexedDB, and after a reload finds LEVEL 2 open on the map. A phone-sized page with touch is walked
+// into LEVEL 1 by taps, shows the handheld layout at the device pixel ratio, and a touch on its jump button jumps. The sign-in goes through the
 // browser's fetch to a stand-in game server (tests/web/serve.py). Then the frame statistics of LEVEL 1 and LEVEL 33
 // played through, and a browser without WebGL gets a clear message. Prints one line per check; exits 1 when any
 // fails.
@@ -177,15 +177,28 @@ async function desktop(browser) {
   await page.close();
 }
 
-// With the desktop run's saved state (the suit chosen), opened straight on LEVEL 1 as `--scene Level1` would.
+// A phone-sized page with touch and a fresh saved state, walked by taps alone: the title, Story, the first suit,
+// and LEVEL 1's Play on the map (where each sits on this 844x390 page, as fractions of it).
 async function phone(browser) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
   await page.emulate({
     viewport: {width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: true},
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120 Mobile',
   });
-  await open(page, url + '?scene=Level1');
+  await open(page, url);
+  const tap = (x, y) => page.touchscreen.tap(x * 844, y * 390);
+  await waitForScene(page, 'MainMenu');
+  await tap(0.5, 0.5);  // the title: "PRESS ANY KEY"
+  await sleep(800);
+  await tap(0.5, 0.42);  // STORY
+  await waitForScene(page, 'SkinSelection');
+  await tap(0.212, 0.846);  // SUIT 1
+  await waitForScene(page, 'Map');
+  await shot(page, 'phone-map.png');
+  await tap(0.587, 0.847);  // PLAY on LEVEL 1's panel
   await waitForScene(page, 'Level1');
+  check(true, 'taps alone lead from the title through Story and the suit to LEVEL 1');
   const canvas = await page.evaluate(() => ({
     width: canvas.width, height: canvas.height,
     expected: [Math.round(innerWidth * devicePixelRatio), Math.round(innerHeight * devicePixelRatio)],
@@ -210,7 +223,7 @@ async function phone(browser) {
   }
   await page.touchscreen.touchEnd();
   check(highest > startY + 0.5, 'a touch on the jump button jumps', `from y ${startY.toFixed(2)} up to ${highest.toFixed(2)}`);
-  await page.close();
+  await context.close();
 }
 
 // Puts a file into the page's saved folder as the game writes one (beside, then renamed over), and waits until the
