@@ -8,7 +8,7 @@
 // browser's IndexedDB, and after a reload finds LEVEL 2 open on the map. A phone-sized page with touch is walked
 // into LEVEL 1 by taps, shows the handheld layout at the device pixel ratio, and a touch on its jump button jumps. The sign-in goes through the
 // browser's fetch to a stand-in game server (tests/web/serve.py). Then the frame statistics of LEVEL 1 and LEVEL 33
-// played through, and a browser without WebGL gets a clear message. Prints one line per check; exits 1 when any
+// played through, Exit ends the game with a word from the page, and a browser without WebGL gets a clear message. Prints one line per check; exits 1 when any
 // fails.
 
 const fs = require('fs');
@@ -283,6 +283,26 @@ async function frameStats(browser, level, title) {
   await page.close();
 }
 
+// Exit on the main menu ends the game, and the page says so instead of standing still.
+async function exitGame(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 720});
+  await open(page, url);
+  await waitForScene(page, 'MainMenu');
+  await page.keyboard.press('Space');
+  await sleep(800);
+  for (let i = 0; i < 3; i++) {
+    await page.keyboard.press('ArrowDown', {delay: 120});  // held over a few frames, as a finger does
+    await sleep(300);
+  }
+  await page.keyboard.press('Enter');
+  const ended = await waitFor(page, () => page.evaluate(() => window.leaplingEnded === true), 'the game to end', 10000)
+      .catch(() => false);
+  const shown = await page.evaluate(() => document.getElementById('message').textContent);
+  check(ended && shown.includes('Reload the page'), 'Exit ends the game and the page says so', shown);
+  await page.close();
+}
+
 // A browser without WebGL gets the page's message instead of the game.
 async function withoutWebGl() {
   const browser = await launch(['--disable-webgl', '--disable-3d-apis']);
@@ -304,6 +324,7 @@ async function withoutWebGl() {
     await desktop(browser);
     await phone(browser);
     await signIn(browser);
+    await exitGame(browser);
     if (!process.env.WEB_TEST_NO_STATS) {
       await frameStats(browser, 'Level1', 'LEVEL 1');
       await frameStats(browser, 'Level15', 'LEVEL 33');

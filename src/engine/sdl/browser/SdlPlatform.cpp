@@ -54,9 +54,17 @@ void StartFedScript(Page& running) {
     running.fed.reset();
 }
 
+// The game has ended (its Exit button, or an error it names on the console): the page says so.
+EM_JS(void, PageEnded, (), {
+    if (Module.leaplingEnded) Module.leaplingEnded();
+});
+
 void Tick() {
     StartFedScript(*page);
-    if (!page->frame()) emscripten_cancel_main_loop();
+    if (!page->frame()) {
+        emscripten_cancel_main_loop();
+        PageEnded();
+    }
 }
 
 // Touch and a screen no larger than a tablet's, in CSS pixels.
