@@ -173,6 +173,12 @@ async function desktop(browser) {
   check(mapPoint && mapPoint.unlocked === true, 'after a reload the map shows LEVEL 2 open',
         mapPoint ? JSON.stringify(mapPoint.unlocked) : 'no Level21 point');
   await shot(page, 'map-after-reload.png');
+  // The canvas follows the page's size.
+  await page.setViewport({width: 1000, height: 700});
+  await sleep(1000);
+  const resized = await page.evaluate(() => [canvas.width, canvas.height, innerWidth, innerHeight]);
+  check(resized[0] === resized[2] && resized[1] === resized[3], 'the canvas follows the page to a new size',
+        `${resized[0]}x${resized[1]} for a ${resized[2]}x${resized[3]} page`);
   check(errors.length === 0, 'no errors on the page', errors.join('; '));
   await page.close();
 }
