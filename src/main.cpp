@@ -3,6 +3,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentSearch.h"
+#include "engine/content/SceneManager.h"
 #include "engine/content/TiledProject.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameHooks.h"
@@ -62,6 +63,7 @@ int RunWindow(const std::vector<std::string>& args) {
             std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N] "
                          "[--quality N]\n"
                       << "       leapling --tiled-project FILE\n"
+                      << "       leapling --check SCENE|FILE.tmj\n"
                       << "       " << leapling::HeadlessOptions::Usage() << '\n';
             return 2;
         }
@@ -85,12 +87,38 @@ int WriteTiledProject(const std::string& file) {
     return 0;
 }
 
+// --check SCENE|FILE.tmj: loads the scene as the game would and lists what a designer should hear of, one line per
+// problem; exit 0 when it is sound, 1 when something was found or it does not load.
+int CheckScene(const std::string& scene) {
+    const std::filesystem::path assets = FindAssets();
+    leapling::EngineSetup setup;
+    setup.assetsRoot = assets;
+    setup.project = leapling::ProjectSettings::Load(assets / "project.json");
+    setup.logSink = [](const std::string&) {};
+    leapling::Engine engine(std::move(setup));
+    const leapling::GameHooks game = leapling::MakeGameHooks();
+    game.registerTypes(engine.GetTypes());
+    engine.GetScenes().LoadNow(scene);
+    const std::string name = engine.GetScenes().ActiveSceneName();
+    const std::vector<std::string> problems = game.checkScene(engine);
+    for (const std::string& problem : problems) std::cout << name << ": " << problem << '\n';
+    if (problems.empty()) std::cout << name << ": no problems found\n";
+    return problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         if (args.size() == 2 && args[0] == "--tiled-project") return WriteTiledProject(args[1]);
+        if (!args.empty() && args[0] == "--check") {
+            if (args.size() != 2 || args[1].empty() || args[1].starts_with("--")) {
+                std::cerr << "usage: leapling --check SCENE|FILE.tmj\n";
+                return 2;
+            }
+            return CheckScene(args[1]);
+        }
         if (std::find(args.begin(), args.end(), "--headless") == args.end()) return RunWindow(args);
         const leapling::HeadlessOptions options = leapling::HeadlessOptions::Parse(args);
         const auto offscreen = [](leapling::PixelSize size) {

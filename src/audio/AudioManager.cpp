@@ -14,7 +14,9 @@ constexpr float kOneShotReachPerVolume = 15.0f;
 
 }  // namespace
 
-void AudioManager::Reflect(TypeBuilder<AudioManager>& type) { type.Field("Sounds", &AudioManager::Sounds); }
+void AudioManager::Reflect(TypeBuilder<AudioManager>& type) {
+    type.SingleInstance().Field("Sounds", &AudioManager::Sounds);
+}
 
 void AudioManager::OnCreate() {
     if (!ClaimSingleInstance(instance)) return;

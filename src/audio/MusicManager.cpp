@@ -21,6 +21,7 @@ const std::string& ClipName(const AudioSource& source) {
 }  // namespace
 
 void MusicManager::Reflect(TypeBuilder<MusicManager>& type) {
+    type.SingleInstance();
     type.Field("musicSources", &MusicManager::musicSources)
         .State("currentSong", &MusicManager::currentSong)
         .Method("PlayMusic", &MusicManager::PlayMusic);

@@ -8,6 +8,7 @@
 namespace leapling {
 
 void ParticleManager::Reflect(TypeBuilder<ParticleManager>& type) {
+    type.SingleInstance();
     type.Field("particles", &ParticleManager::particles);
 }
 

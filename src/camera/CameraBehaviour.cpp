@@ -7,7 +7,9 @@
 #include "engine/math/Interpolation.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "map/SceneNames.h"
 #include "player/PlayerTags.h"
 #include "shell/SavedState.h"
@@ -26,10 +28,13 @@ const Vector3 kCameraDepth{0.0f, 0.0f, -10.0f};
 constexpr float kVictoryZoomOffset = -3.0f;
 constexpr float kVictoryZoomSpeed = 1.0f;
 constexpr float kVictoryGlideRate = 3.0f;
+// The view's own bounds, with room for the victory zoom to come in by its 3.
+constexpr FieldRange kDefaultSizes{Camera::kSizes.min - kVictoryZoomOffset, Camera::kSizes.max};
 
 }  // namespace
 
 void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
+    type.SingleInstance();
     type.Field("smoothTime", &CameraBehaviour::smoothTime)
         .Field("predictFactor", &CameraBehaviour::predictFactor)
         .Field("areas", &CameraBehaviour::areas)
@@ -39,7 +44,7 @@ void CameraBehaviour::Reflect(TypeBuilder<CameraBehaviour>& type) {
         .Field("active", &CameraBehaviour::active)
         .Field("objectToFocus", &CameraBehaviour::objectToFocus)
         .Field("focusOffset", &CameraBehaviour::focusOffset)
-        .Field("defaultSize", &CameraBehaviour::defaultSize)
+        .Field("defaultSize", &CameraBehaviour::defaultSize, kDefaultSizes)
         .Field("zoomSpeed", &CameraBehaviour::zoomSpeed)
         .Field("zoomOffset", &CameraBehaviour::zoomOffset)
         .Field("isFollowingHelmet", &CameraBehaviour::isFollowingHelmet)
@@ -63,6 +68,7 @@ void CameraBehaviour::OnPhysicsStep() {
     Transform& transform = GetTransform();
     const float dt = GetEngine().GetTime().FixedDeltaTime();
     transform.SetPosition(SmoothDamp(transform.Position(), *target, currentVelocity, smoothTime, dt));
+    KeepInBounds();
 }
 
 std::optional<Vector3> CameraBehaviour::Target() {
@@ -97,6 +103,15 @@ void CameraBehaviour::OnFrame() {
         const Vector3 target = objectToFocus->GetTransform().Position() + kCameraDepth;
         transform.SetPosition(Lerp(transform.Position(), target, realDelta * kVictoryGlideRate));
     }
+}
+
+// After the animations: the zoom, the glide and the shakes all change the view, whether or not the physics steps
+// move the camera.
+void CameraBehaviour::OnLateFrame() { KeepInBounds(); }
+
+void CameraBehaviour::KeepInBounds() {
+    const CameraBounds* bounds = CameraBounds::Of(GetEngine().GetWorld());
+    if (bounds != nullptr && camera_) bounds->Hold(*camera_, GetTransform(), GetEngine().GetUi().ScreenSize());
 }
 
 void CameraBehaviour::AddArea(SceneObject& area) {

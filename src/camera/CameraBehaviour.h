@@ -45,6 +45,7 @@ public:
     void OnStart() override;
     void OnPhysicsStep() override;
     void OnFrame() override;
+    void OnLateFrame() override;
 
     void AddArea(SceneObject& area);
     void RemoveArea(SceneObject& area);
@@ -53,6 +54,8 @@ private:
     // Where the camera heads in this physics step: the followed focus, the current area's parking spot, or
     // nowhere (it stays). Applies a forced area on the way.
     std::optional<Vector3> Target();
+    // Keeps the view and the zoom inside the scene's camera bounds, if it has any.
+    void KeepInBounds();
 
     // The orthographic camera on this object or a child.
     Ref<Camera> camera_;

@@ -30,18 +30,24 @@ void Shooting::Reflect(TypeBuilder<Shooting>& type) {
 
 void Shooting::OnStart() {
     // A turret that could not fire its first shot says so when the scene starts, not when it first fires.
-    const std::string& name = GetObject().Name();
-    if (shotPositions.empty()) throw ContentError("", name, "Shooting.shotPositions", "the turret has no muzzle");
+    const SceneObject& turret = GetObject();
+    if (shotPositions.empty()) throw turret.ContentProblem("Shooting.shotPositions", "the turret has no muzzle");
     for (const Ref<SceneObject>& muzzle : shotPositions) {
-        if (!muzzle) throw ContentError("", name, "Shooting.shotPositions", "a muzzle names no object");
+        if (!muzzle) throw turret.ContentProblem("Shooting.shotPositions", "a muzzle names no object");
     }
     if (currentPosition < 0 || currentPosition >= static_cast<int>(shotPositions.size())) {
-        throw ContentError("", name, "Shooting.currentPosition",
-                           "muzzle " + std::to_string(currentPosition) + " does not exist (the turret has " +
-                               std::to_string(shotPositions.size()) + ")");
+        throw turret.ContentProblem("Shooting.currentPosition",
+                                    "muzzle " + std::to_string(currentPosition) + " does not exist (the turret has " +
+                                        std::to_string(shotPositions.size()) + ")");
     }
-    if (bulletPrefab.empty()) throw ContentError("", name, "Shooting.bulletPrefab", "the turret has no bullet");
-    GetEngine().GetContent().GetPrefab(bulletPrefab);
+    if (bulletPrefab.empty()) throw turret.ContentProblem("Shooting.bulletPrefab", "the turret has no bullet");
+    try {
+        GetEngine().GetContent().GetPrefab(bulletPrefab);
+    } catch (const ContentError& error) {
+        // A bullet prefab that is there but broken names its own file.
+        if (!error.File().empty()) throw;
+        throw turret.ContentProblem("Shooting.bulletPrefab", error.what());
+    }
 }
 
 void Shooting::OnFrame() {

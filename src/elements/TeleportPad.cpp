@@ -11,10 +11,8 @@ void TeleportPad::Reflect(TypeBuilder<TeleportPad>& type) {
 
 void TeleportPad::OnStart() {
     // A pad that leads nowhere would strand a traveller in mid-float; say so when the scene starts.
-    if (!destination) throw ContentError("", GetObject().Name(), "TeleportPad.destination", "the pad leads nowhere");
-    if (!playerPosition) {
-        throw ContentError("", GetObject().Name(), "TeleportPad.playerPosition", "the pad has no holding point");
-    }
+    if (!destination) throw GetObject().ContentProblem("TeleportPad.destination", "the pad leads nowhere");
+    if (!playerPosition) throw GetObject().ContentProblem("TeleportPad.playerPosition", "the pad has no holding point");
 }
 
 bool TeleportPad::IsLinked() const { return playerPosition && destination && destination->playerPosition; }

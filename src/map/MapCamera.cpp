@@ -6,9 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/math/Interpolation.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/ui/UiSystem.h"
-
-#include <algorithm>
 
 namespace leapling {
 
@@ -20,14 +19,13 @@ constexpr float kFollowRate = 3.0f;
 }  // namespace
 
 void MapCamera::Reflect(TypeBuilder<MapCamera>& type) {
+    type.SingleInstance();
     type.Field("target", &MapCamera::target)
         .Field("offset", &MapCamera::offset)
         .Field("movementSpeed", &MapCamera::movementSpeed)
         .Field("resetTime", &MapCamera::resetTime)
         .Field("horizontalAxis", &MapCamera::horizontalAxis)
         .Field("verticalAxis", &MapCamera::verticalAxis)
-        .Field("boundsMin", &MapCamera::boundsMin)
-        .Field("boundsMax", &MapCamera::boundsMax)
         .Field("following", &MapCamera::following)
         .State("inputVector", &MapCamera::inputVector);
 }
@@ -57,7 +55,11 @@ void MapCamera::OnFrame() {
     // A drag pulls the map along under the pointer.
     const Vector2 drag = DragMove();
     transform.SetPosition(transform.Position() + Vector3{pan.x - drag.x, pan.y - drag.y, 0.0f});
-    KeepInBounds(transform);
+    // The map's camera bounds hold the view on the islands.
+    Camera* view = GetComponent<Camera>();
+    if (const CameraBounds* bounds = CameraBounds::Of(engine.GetWorld()); bounds != nullptr && view != nullptr) {
+        bounds->Hold(*view, transform, engine.GetUi().ScreenSize());
+    }
 
     if (inputVector.Length() > 0.0f || drag.Length() > 0.0f) HoldStill();
 }
@@ -93,14 +95,6 @@ Vector2 MapCamera::DragMove() {
 Routine MapCamera::Reset() {
     co_await WaitSeconds{resetTime};
     following = true;
-}
-
-void MapCamera::KeepInBounds(Transform& transform) const {
-    if (boundsMax.x <= boundsMin.x || boundsMax.y <= boundsMin.y) return;
-    Vector3 position = transform.Position();
-    position.x = std::clamp(position.x, boundsMin.x, boundsMax.x);
-    position.y = std::clamp(position.y, boundsMin.y, boundsMax.y);
-    transform.SetPosition(position);
 }
 
 }  // namespace leapling

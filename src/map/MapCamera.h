@@ -14,7 +14,7 @@ namespace leapling {
 
 // The world map's camera: it eases after the map character and lets the player pan the map with the panning
 // axes (devices and on-screen controls together) or by dragging it with the mouse or a finger; a while after the
-// last panning it follows again by itself.
+// last panning it follows again by itself. The scene's camera bounds keep its view on the map.
 class MapCamera : public Component {
 public:
     // The live map camera; a later one destroys itself while this one lives.
@@ -29,9 +29,6 @@ public:
     float resetTime = 2.0f;
     std::string horizontalAxis;
     std::string verticalAxis;
-    // The corners of the box the camera's centre stays in; a box with no area leaves the camera free.
-    Vector2 boundsMin;
-    Vector2 boundsMax;
     // This frame's panning input.
     Vector2 inputVector;
     bool following = true;
@@ -47,7 +44,6 @@ public:
 private:
     // How far the pointer dragged the map this frame, in world units; nothing while it is up or holds a widget.
     Vector2 DragMove();
-    void KeepInBounds(Transform& transform) const;
     // Stops following until the panning has rested for resetTime.
     void HoldStill();
 

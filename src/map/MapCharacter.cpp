@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Interpolation.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "map/LEVELS_INFO.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/MapPoint.h"
@@ -36,6 +37,7 @@ bool Contains(const std::vector<Ref<MapPoint>>& points, const MapPoint* point) {
 }  // namespace
 
 void MapCharacter::Reflect(TypeBuilder<MapCharacter>& type) {
+    type.SingleInstance();
     type.Field("smoothTime", &MapCharacter::smoothTime)
         .Field("currentPoint", &MapCharacter::currentPoint)
         .Field("positionOffset", &MapCharacter::positionOffset)
@@ -99,7 +101,9 @@ void MapCharacter::OnFrame() {
         canEnterLevel = false;
     }
 
-    if (canChangePoint && canEnterLevel && currentPoint) {
+    // A menu open over the map (the settings) takes the directions for its own focus.
+    const bool menuOpen = GetEngine().GetUi().TopPanel() != nullptr;
+    if (canChangePoint && canEnterLevel && currentPoint && !menuOpen) {
         // Each call works on the lists the one before left; all four are tried in the same frame.
         if (currentPoint->upPoint && Pushed(verticalInput, 1.0f)) SetTargetPoint(currentPoint->upPoint.Get());
         if (currentPoint->downPoint && Pushed(verticalInput, -1.0f)) SetTargetPoint(currentPoint->downPoint.Get());
@@ -192,7 +196,9 @@ Vector3 MapCharacter::StandingPosition(const MapPoint& point) const {
 
 bool MapCharacter::Pushed(const std::string& axis, float sign) const {
     Input& input = GetEngine().GetInput();
-    return input.AxisRaw(axis) * sign > kDirectionThreshold || input.Virtual().Axis(axis) * sign > kDirectionThreshold;
+    // A key tapped between two frames counts as well as one held.
+    return input.AxisRaw(axis) * sign > kDirectionThreshold || input.AxisPressed(axis) * sign > 0.0f ||
+        input.Virtual().Axis(axis) * sign > kDirectionThreshold;
 }
 
 void MapCharacter::ShowOnPanel(const MapPoint& point) const {

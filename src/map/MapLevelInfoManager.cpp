@@ -1,7 +1,9 @@
 #include "map/MapLevelInfoManager.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -9,13 +11,17 @@
 #include "map/SceneNames.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
+#include "shell/Translation.h"
 #include "shell/UserInterface.h"
+
+#include <algorithm>
 
 namespace leapling {
 
 using namespace InterfaceWidgets;
 
 void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
+    type.SingleInstance();
     type.Field("levelInfoMenu", &MapLevelInfoManager::levelInfoMenu)
         .Field("playButton", &MapLevelInfoManager::playButton)
         .Field("watchButton", &MapLevelInfoManager::watchButton)
@@ -23,6 +29,10 @@ void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
         .Field("coinText", &MapLevelInfoManager::coinText)
         .Field("deathCountText", &MapLevelInfoManager::deathCountText)
         .Field("levelNameText", &MapLevelInfoManager::levelNameText)
+        .Field("medals", &MapLevelInfoManager::medals)
+        .Field("medalSprite", &MapLevelInfoManager::medalSprite)
+        .Field("noMedalSprite", &MapLevelInfoManager::noMedalSprite)
+        .Field("coveringMenus", &MapLevelInfoManager::coveringMenus)
         .State("currentLevelDisplayName", &MapLevelInfoManager::currentLevelDisplayName)
         .State("currentLevelName", &MapLevelInfoManager::currentLevelName)
         .Method("Refresh", &MapLevelInfoManager::Refresh)
@@ -31,13 +41,21 @@ void MapLevelInfoManager::Reflect(TypeBuilder<MapLevelInfoManager>& type) {
 
 void MapLevelInfoManager::OnStart() { instance = this; }
 
+bool MapLevelInfoManager::Covered() const {
+    return std::any_of(coveringMenus.begin(), coveringMenus.end(),
+                       [](const Ref<SceneObject>& menu) { return menu && menu->IsActiveInHierarchy(); });
+}
+
+// The map character refreshes the panel every frame it stands still, so a covering menu hides it at once and its
+// closing brings it back.
 void MapLevelInfoManager::Refresh() {
-    const bool onMap = UserInterface::instance && UserInterface::instance->currentSceneName == SceneNames::Map;
+    const bool onMap =
+        UserInterface::instance && UserInterface::instance->currentSceneName == SceneNames::Map && !Covered();
     SetShown(levelInfoMenu, onMap);
     SetShown(playButton, onMap);
     SetShown(watchButton, onMap && UserInterface::instance->HasBestRun(currentLevelName));
     if (onMap) FocusPlayButton();
-    SetText(levelNameText, currentLevelDisplayName);
+    SetText(levelNameText, Translation::CatalogueTitle(currentLevelDisplayName, GetEngine().GetDevice().language));
     const PreferenceStore& prefs = GetEngine().GetPrefs();
     SetText(timeText, UserInterface::FormatValueToTime(prefs.GetFloat(SavedState::RecordKey(currentLevelName))));
     const LevelInfo* row = LEVELS_INFO::Get(currentLevelName);
@@ -47,6 +65,13 @@ void MapLevelInfoManager::Refresh() {
                 std::to_string(totalCoins));
     SetText(deathCountText, "x" + std::to_string(prefs.GetInt(SavedState::DeathCountKey(currentLevelName))));
     SetGroupShown(coinText, totalCoins > 0);
+    ShowMedals(prefs.GetInt(SavedState::StarsKey(currentLevelName)));
+}
+
+void MapLevelInfoManager::ShowMedals(int count) {
+    for (size_t i = 0; i < medals.size(); ++i) {
+        if (medals[i]) medals[i]->sprite = static_cast<int>(i) < count ? medalSprite : noMedalSprite;
+    }
 }
 
 void MapLevelInfoManager::FocusPlayButton() {

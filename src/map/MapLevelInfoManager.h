@@ -1,13 +1,16 @@
 #pragma once
 
+#include "engine/content/Sprite.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
 
 #include <string>
+#include <vector>
 
 namespace leapling {
 
+class Image;
 class Text;
 
 // The world map's level panel on the hub's long-lived interface: the selected level's title, best time, best
@@ -28,6 +31,13 @@ public:
     Ref<Text> coinText;
     Ref<Text> deathCountText;
     Ref<Text> levelNameText;
+    // The level's medals, one picture each: the first as many as the level's best medal count show `medalSprite`,
+    // the rest `noMedalSprite`.
+    std::vector<Ref<Image>> medals;
+    Sprite medalSprite;
+    Sprite noMedalSprite;
+    // Menus that open over the map (the settings): while one is up the panel steps out of the way.
+    std::vector<Ref<SceneObject>> coveringMenus;
 
     static void Reflect(TypeBuilder<MapLevelInfoManager>& type);
 
@@ -40,6 +50,8 @@ public:
 
 private:
     void FocusPlayButton();
+    void ShowMedals(int count);
+    bool Covered() const;
 };
 
 }  // namespace leapling

@@ -28,6 +28,7 @@ constexpr int kLandingVibrationMs = 20;
 }  // namespace
 
 void PlayerMovement::Reflect(TypeBuilder<PlayerMovement>& type) {
+    type.SingleInstance();
     type.Field("speed", &PlayerMovement::speed)
         .Field("underwaterSpeed", &PlayerMovement::underwaterSpeed)
         .Field("jumpForce", &PlayerMovement::jumpForce)

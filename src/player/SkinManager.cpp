@@ -3,8 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/save/PreferenceStore.h"
 #include "map/SceneNames.h"
 #include "shell/SavedState.h"
@@ -12,15 +10,9 @@
 
 namespace leapling {
 
-namespace {
-
-// Gamepad button 1 (east) and Escape go back from the skin selection.
-constexpr int kBackPadButton = 1;
-
-}  // namespace
-
 void SkinManager::Reflect(TypeBuilder<SkinManager>& type) {
     type.Field("skins", &SkinManager::skins)
+        .Field("skinUIButtons", &SkinManager::skinUIButtons)
         .Field("firstSkinUIButton", &SkinManager::firstSkinUIButton)
         .Method("SetSkin", &SkinManager::SetSkin)
         .Method("EnableAnimation", &SkinManager::EnableAnimation);
@@ -32,28 +24,19 @@ bool SkinManager::InSkinSelection() const {
 
 void SkinManager::OnStart() {
     if (UserInterface::instance) UserInterface::instance->SceneSetup();
-    if (InSkinSelection()) {
-        UserInterface::instance->SelectGameObject(firstSkinUIButton.Get());
-        return;
-    }
     // No skin chosen yet reads as the empty name, which no skin of the game carries.
     const std::string chosen = GetEngine().GetPrefs().GetString(SavedState::kSkinName);
+    if (InSkinSelection()) {
+        SceneObject* focus = firstSkinUIButton.Get();
+        for (size_t i = 0; i < skins.size() && i < skinUIButtons.size(); ++i) {
+            if (skins[i] && skins[i]->Name() == chosen && skinUIButtons[i]) focus = skinUIButtons[i].Get();
+        }
+        UserInterface::instance->SelectGameObject(focus);
+        return;
+    }
     for (const Ref<SceneObject>& skin : skins) {
         if (skin) skin->SetActive(skin->Name() == chosen);
     }
-}
-
-void SkinManager::OnFrame() {
-    if (!InSkinSelection()) return;
-    Input& input = GetEngine().GetInput();
-    if (!input.PadButtonDown(kBackPadButton) && !input.KeyDown("Escape")) return;
-    GetEngine().GetTime().SetTimeScale(1.0f);
-    // Straight back to the title screen, without a fade; the hub's back operation brings the title screen's
-    // background and texts back and waits for a key again, as the back button does.
-    UserInterface& hub = *UserInterface::instance;
-    hub.SetPreviousSceneName(std::string(SceneNames::MainMenu));
-    hub.LoadPreviousScene();
-    if (hub.backButton) hub.backButton->SetActive(false);
 }
 
 void SkinManager::SetSkin(const std::string& skinName) {

@@ -22,7 +22,7 @@ public:
     BackendManager();
     ~BackendManager() override;
 
-    static void Reflect(TypeBuilder<BackendManager>&) {}
+    static void Reflect(TypeBuilder<BackendManager>& type) { type.SingleInstance(); }
 
     void OnCreate() override;
     void OnStart() override;

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputNames.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 
 #include <optional>
 #include <string_view>
@@ -30,9 +31,12 @@ void ButtonMapper::Reflect(TypeBuilder<ButtonMapper>& type) { type.Field("keys",
 void ButtonMapper::OnFrame() {
     Button* button = GetObject().GetComponent<Button>();
     if (button == nullptr) return;
+    // Keys press only a button of the panel that was on top when they went down, like every other input.
+    UiSystem& ui = GetEngine().GetUi();
+    if (!ui.TakesKeys(*button)) return;
     Input& input = GetEngine().GetInput();
     for (const std::string& key : keys) {
-        if (WentDown(input, key)) button->Click();
+        if (WentDown(input, key)) ui.Press(*button);
     }
 }
 

@@ -56,8 +56,15 @@ public:
     void AuthenticateDevice(const std::string& deviceId, bool create, const Lifetime& owner, Success onSuccess,
                             Failure onFailure);
 
-    // Reads the server's reply into a result, keeping the session token in `token`.
-    static std::variant<SignInResult, SignInError> ReadReply(const HttpReply& reply, std::string& token);
+    // Reads the server's reply into a result, keeping the session token in `token`; a message from the server is
+    // reported without `serverKey` or anything else that looks like a credential.
+    static std::variant<SignInResult, SignInError> ReadReply(const HttpReply& reply, std::string& token,
+                                                             const std::string& serverKey);
+
+    // `message` with the server key and anything shaped like a credential replaced by "[removed]": a signed
+    // token or key (a long run of mixed letters and digits), the value after "Bearer", "Basic", "password",
+    // "token", "key" and the like, and the "user:password@" of a URL.
+    static std::string ScrubbedMessage(std::string message, const std::string& serverKey);
 
 private:
     HttpWorker& http_;

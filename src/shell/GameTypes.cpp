@@ -30,7 +30,10 @@
 #include "enemies/Boss1WallAnimationEventHandler.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyAutoDash.h"
+#include "engine/content/SceneManager.h"
+#include "engine/core/Engine.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "map/LevelCheck.h"
 #include "map/MapCamera.h"
 #include "map/MapCharacter.h"
 #include "map/MapLevelInfoManager.h"
@@ -40,6 +43,7 @@
 #include "player/PlayerMovement.h"
 #include "player/PlayerTags.h"
 #include "player/SkinManager.h"
+#include "player/StageFraming.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
 #include "shell/ButtonMapper.h"
@@ -86,6 +90,7 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<DialogueManager>("DialogueManager");
     types.Register<PlayerMovement>("PlayerMovement");
     types.Register<SkinManager>("SkinManager");
+    types.Register<StageFraming>("StageFraming");
     types.Register<PlayerAnimationEventHandler>("PlayerAnimationEventHandler");
     types.Register<Jumper>("Jumper");
     types.Register<ReactToJumper>("ReactToJumper");
@@ -122,6 +127,14 @@ GameHooks MakeGameHooks() {
     hooks.hub = []() -> const Component* { return UserInterface::instance.Get(); };
     // Saving a level in Tiled reloads it around the hero, who stays where the designer was testing.
     hooks.reloadKeepsTag = std::string(PlayerTags::Player);
+    hooks.checkScene = [](Engine& engine) {
+        std::vector<std::string> lines;
+        for (const LevelCheck::Problem& problem :
+             LevelCheck::Run(engine.GetWorld(), engine.GetScenes().ActiveSceneName())) {
+            lines.push_back(LevelCheck::Describe(problem));
+        }
+        return lines;
+    };
     return hooks;
 }
 

@@ -8,6 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UiPanel.h"
+#include "engine/ui/UiSystem.h"
 #include "shell/InterfaceWidgets.h"
 
 namespace leapling {
@@ -19,11 +21,19 @@ namespace {
 // The pause menu's animator trigger; its closing animation ends with the menu's Deactivate event.
 constexpr const char* kCloseTrigger = "Close";
 constexpr const char* kPauseKey = "Escape";
+// Backspace, like the gamepad's east button, only goes back: it closes the menu but never opens it.
+constexpr const char* kBackKey = "Backspace";
 // Gamepad buttons: start opens and closes, east only closes.
 constexpr int kPadStart = 7;
 constexpr int kPadEast = 1;
 
 }  // namespace
+
+bool UserInterface::PauseKeysReachPauseMenu() const {
+    // A panel over the pause menu (the settings) takes the keys itself.
+    const UiPanel* top = GetEngine().GetUi().InputPanel();
+    return top == nullptr || (pauseMenu && &top->GetObject() == pauseMenu.Get());
+}
 
 void UserInterface::ReadPauseKeys() {
     Engine& engine = GetEngine();
@@ -31,10 +41,12 @@ void UserInterface::ReadPauseKeys() {
     const float scale = engine.GetTime().TimeScale();
     const bool toggleKey = input.KeyDown(kPauseKey) || input.PadButtonDown(kPadStart);
     if (scale == 1.0f) {
+        // While the game runs, a panel open over it (a dialogue box) does not stop the pause menu opening on top.
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
-        if ((toggleKey || input.PadButtonDown(kPadEast)) && menuShown) SwitchPause();
+        const bool backKey = input.KeyDown(kBackKey) || input.PadButtonDown(kPadEast);
+        if ((toggleKey || backKey) && menuShown && PauseKeysReachPauseMenu()) SwitchPause();
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/input/InputCapture.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
 #include "player/PlayerMovement.h"
@@ -38,7 +39,10 @@ UserInterface::UserInterface() = default;
 UserInterface::~UserInterface() = default;
 
 void UserInterface::OnDestroy() {
-    if (visitCapture_) GetEngine().GetInput().RemoveListener(visitCapture_.get());
+    // Only the hub that claimed the instance made these.
+    if (!visitCapture_) return;
+    GetEngine().GetInput().RemoveListener(visitCapture_.get());
+    GetEngine().GetUi().SetFeedback({});
 }
 
 bool UserInterface::HasBestRun(const std::string& level) const { return bestRuns_ && bestRuns_->Has(level); }
@@ -73,9 +77,10 @@ void UserInterface::SpawnGhost() {
     if (!ghost || watchingReplay || !levelBestRun_ || levelBestRun_->path.empty()) return;
     Engine& engine = GetEngine();
     const Vector2 start = levelBestRun_->PositionAt(currentTime);
-    SceneObject& object =
+    SceneObject* object =
         engine.Instantiate(engine.GetContent().GetPrefab(ghostPrefab), {start.x, start.y, 0.0f}, Quaternion{});
-    if (BestRunGhost* follower = object.GetComponent<BestRunGhost>()) follower->Follow(levelBestRun_);
+    if (object == nullptr) return;
+    if (BestRunGhost* follower = object->GetComponent<BestRunGhost>()) follower->Follow(levelBestRun_);
 }
 
 void UserInterface::RecordGhostSample() {
@@ -130,10 +135,18 @@ void UserInterface::FollowReplay() {
     engine.GetPrefs().CloseSandbox();
     // A replay that reached its finish shows that finish's menu; otherwise the way leads back to the map.
     if (state == Engine::PlaybackState::Finished && replayMatched_) return;
-    StartRoutine(LeaveReplay(state == Engine::PlaybackState::Finished));
+    // An input that ends with the pause menu open has played all it holds: the level is not to blame.
+    const bool endedPaused = pauseMenu && pauseMenu->IsActiveSelf();
+    if (endedPaused) engine.Log("The best run of " + watchedRun_->level + " ended with the game paused");
+    StartRoutine(LeaveReplay(state == Engine::PlaybackState::Finished && !endedPaused));
 }
 
 Routine UserInterface::LeaveReplay(bool astray) {
+    // The watch ends here, and a pause menu the replay opened closes with it.
+    if (pauseMenu && pauseMenu->IsActiveSelf()) {
+        SetShown(pauseMenu, false);
+        SelectGameObject(nullptr);
+    }
     SetTimeScale(0.0f);
     if (astray) {
         GetEngine().Log("The best run of " + watchedRun_->level + " did not finish as recorded: " + kAstrayMessage);

@@ -1,5 +1,6 @@
 #include "shell/UserInterface.h"
 
+#include "audio/AudioManager.h"
 #include "audio/MusicManager.h"
 
 #include "camera/CameraBehaviour.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 #include "map/LEVELS_INFO.h"
 #include "map/MapLevelInfoManager.h"
 #include "map/SceneNames.h"
@@ -22,6 +24,7 @@
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
+#include "shell/Translation.h"
 
 #include <algorithm>
 
@@ -32,6 +35,9 @@ using namespace InterfaceWidgets;
 namespace {
 
 constexpr int kLivesPerVisit = 10;
+// The sound player's menu sounds: a focus move (or a slider's step) and a press.
+constexpr const char* kFocusMoveSound = "UiMove";
+constexpr const char* kPressSound = "UiConfirm";
 
 // What opens the title screen's menu: any key or button going down, the mouse's and a finger on a touch screen
 // included (a phone has no keys).
@@ -47,6 +53,7 @@ bool AnyPressDown(const Input& input) {
 }  // namespace
 
 void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
+    type.SingleInstance();
     type.Field("transitionAnimator", &UserInterface::transitionAnimator)
         .Field("timeText", &UserInterface::timeText)
         .Field("recordTimeText", &UserInterface::recordTimeText)
@@ -80,6 +87,7 @@ void UserInterface::Reflect(TypeBuilder<UserInterface>& type) {
         .Field("finishLevelMenuCoinsText", &UserInterface::finishLevelMenuCoinsText)
         .Field("finishLevelMenuWatchButton", &UserInterface::finishLevelMenuWatchButton)
         .Field("replayMessageText", &UserInterface::replayMessageText)
+        .Field("replayMark", &UserInterface::replayMark)
         .Field("ghostPrefab", &UserInterface::ghostPrefab)
         .Field("autoGraphicsToggle", &UserInterface::autoGraphicsToggle)
         .Field("cameraZoomSlider", &UserInterface::cameraZoomSlider)
@@ -173,6 +181,10 @@ void UserInterface::OnCreate() {
     ghost = prefs.GetInt(SavedState::kGhostOff) == 0;
     if (ghostToggle) ghostToggle->SetIsOn(ghost);
     ApplySavedSettings();
+    engine.GetUi().SetFeedback([](UiFeedback feedback) {
+        if (!AudioManager::instance) return;
+        AudioManager::instance->PlaySound(feedback == UiFeedback::Move ? kFocusMoveSound : kPressSound);
+    });
     // The interface keeps the title art hidden so that a development scene started first is not covered; a game
     // that starts on the title screen shows it, waiting for a key.
     if (GetEngine().GetScenes().ActiveSceneName() == SceneNames::MainMenu) {
@@ -236,7 +248,7 @@ void UserInterface::SceneSetup() {
     SetText(recordTimeText, FormatValueToTime(record));
     ShowCoinCount();
     ShowDeathCount();
-    SetText(levelNameText, row.displayName);
+    SetText(levelNameText, Translation::CatalogueTitle(row.displayName, engine.GetDevice().language));
     if (gameplay && !speedrun) {
         prefs.SetString(SavedState::kLastPlayedLevel, currentSceneName);
         engine.Log("Saved LastPlayedLevel: " + prefs.GetString(SavedState::kLastPlayedLevel));
@@ -255,13 +267,18 @@ void UserInterface::SceneSetup() {
     if (cameraZoomSlider) SetCameraZoom(cameraZoomSlider->value);
     const bool map = currentSceneName == SceneNames::Map;
     SetShown(mapSettingsButton, map);
-    if (map) SetShown(backButton, true);
+    if (map) {
+        SetShown(backButton, true);
+        // A map entered without the skin selection before it (a development start) still has a way back.
+        if (previousSceneName.empty()) previousSceneName = SceneNames::MainMenu;
+    }
     if (gameplay) {
         HideCursor();
     } else {
         ShowCursor();
     }
-    SetShown(mapTouchControls, map && engine.GetDevice().kind != DeviceKind::Console);
+    // The map's arrows and its second PLAY are for touch screens; keys, pads and the mouse need neither.
+    SetShown(mapTouchControls, map && handheld);
     UpdateHearts();
 }
 
@@ -273,6 +290,7 @@ void UserInterface::OnFrame() {
     FollowReplay();
 
     ReadPauseKeys();
+    SetShown(replayMark, watchingReplay);
 
     Input& input = engine.GetInput();
     if (currentSceneName == SceneNames::MainMenu && !pressedStart && mainMenu && !mainMenu->IsActiveSelf() &&

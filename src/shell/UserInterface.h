@@ -71,6 +71,8 @@ public:
 
     // Best runs: the message a replay that no longer reproduces its run shows, and the ghost's prefab.
     Ref<Text> replayMessageText;
+    // Shown while a best run plays, so a watched run never reads as live play.
+    Ref<SceneObject> replayMark;
     std::string ghostPrefab = "BestRunGhost";
 
     // The settings widgets.
@@ -213,6 +215,7 @@ private:
     bool GamepadConnected();
     // Escape and the gamepad's start button open and close the pause menu, its east button only closes it.
     void ReadPauseKeys();
+    bool PauseKeysReachPauseMenu() const;
     // Start-up: the stored settings again, and the defaults on the very first start.
     void ApplySavedSettings();
     // Every few seconds of game time, one frame's rate against the display's refresh moves the light resolution.

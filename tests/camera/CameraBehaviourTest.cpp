@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
+#include "engine/ui/UiSystem.h"
 #include "support/GameTestEngine.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,63 @@ TEST_F(CameraBehaviourTest, ZoomAndVictoryGlideRunOnRealTimeWhilePaused) {
     const float closing = view->orthographicSize;
     engine_->RunFrame(0.05);
     EXPECT_NEAR(view->orthographicSize, closing + (4.0f - closing) * 0.05f, 1e-4f);
+}
+
+// With camera bounds in the scene every way the camera moves ends with its whole view inside them; on an axis
+// where they are narrower than the view, the view is centred on them; the zoom never shows more than their height.
+TEST_F(CameraBehaviourTest, EveryViewStaysInsideTheScenesBounds) {
+    struct Case {
+        const char* what;
+        Vector2 boundsCentre, boundsSize;
+        bool follow, glide;
+        Vector3 focus;  // followed, parked on, or glided to
+        float zoomOffset;
+    };
+    const Case cases[] = {
+        {"following into the bottom-left corner", {20, 8}, {40, 16}, true, false, {1, 1, 0}, 0},
+        {"parked past the right edge", {20, 8}, {40, 16}, false, false, {60, 8, 0}, 0},
+        {"the finish glide to a goal by the top", {20, 8}, {40, 16}, true, true, {39, 15, 0}, 0},
+        {"zoomed out past the bounds' height", {20, 8}, {40, 16}, true, false, {20, 8, 0}, 4},
+        {"a level narrower than the view", {8, 10}, {16, 30}, true, false, {1, 1, 0}, 0},
+    };
+    const Vector2 screen = engine_->GetUi().ScreenSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject& box = engine_->GetWorld().CreateObject("CameraBounds");
+        box.GetTransform().SetPosition({c.boundsCentre.x, c.boundsCentre.y, 0});
+        box.AddComponent<CameraBounds>().size = c.boundsSize;
+        camera_->GetTransform().SetPosition(kStart);
+        camera_->currentVelocity = {};
+        camera_->zoomOffset = c.zoomOffset;
+        SceneObject& area = Area("Area", c.focus, c.follow);
+        camera_->AddArea(area);
+        SceneObject& focus = Focus("Untagged", c.focus, {});
+        camera_->isFollowingHelmet = c.glide;
+        const Camera& view = *camera_->GetObject().GetComponentInChildren<Camera>();
+        const Vector2 low = c.boundsCentre - c.boundsSize * 0.5f;
+        const Vector2 high = c.boundsCentre + c.boundsSize * 0.5f;
+        for (int frame = 0; frame < 300; ++frame) {
+            Step();
+            const Vector2 viewLow = view.ViewMin(screen);
+            const Vector2 viewHigh = view.ViewMax(screen);
+            if (viewHigh.x - viewLow.x > c.boundsSize.x) {
+                ASSERT_NEAR((viewLow.x + viewHigh.x) * 0.5f, c.boundsCentre.x, 1e-3f) << "frame " << frame;
+            } else {
+                ASSERT_GE(viewLow.x, low.x - 1e-3f) << "frame " << frame;
+                ASSERT_LE(viewHigh.x, high.x + 1e-3f) << "frame " << frame;
+            }
+            ASSERT_GE(viewLow.y, low.y - 1e-3f) << "frame " << frame;
+            ASSERT_LE(viewHigh.y, high.y + 1e-3f) << "frame " << frame;
+        }
+        EXPECT_LE(view.orthographicSize, c.boundsSize.y * 0.5f + 1e-4f);
+        camera_->RemoveArea(area);
+        camera_->isFollowingHelmet = false;
+        camera_->zoomSpeed = 4.0f;
+        box.Destroy();
+        focus.Destroy();
+        area.Destroy();
+        Step();
+    }
 }
 
 TEST(CameraBehaviourSceneTest, NoZoomInTheSkinSelectionOrTheBossStage) {

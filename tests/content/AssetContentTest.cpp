@@ -238,7 +238,7 @@ class SceneAnimationTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(PrefabAnimationTest, NoAnimationReshapesAColliderOfThePrefab) {
     AnimatedColliderCheck check;
     Engine& engine = check.GetEngine();
-    SceneObject& root = engine.Instantiate(engine.GetContent().GetPrefab(GetParam()), Vector3{}, Quaternion());
+    SceneObject& root = *engine.Instantiate(engine.GetContent().GetPrefab(GetParam()), Vector3{}, Quaternion());
     check.PlayEveryState(root.GetComponentsInChildren<Animator>(true), GetParam());
 }
 
@@ -283,7 +283,7 @@ TEST(AssetContentTest, EveryEffectRemovesItselfOnceItHasPlayed) {
     for (const auto& [name, file] : Files("prefabs/effects", ".json")) {
         auto engine = MakeAssetsEngine();
         const Prefab& prefab = engine->GetContent().GetPrefab("effects/" + name);
-        const std::string rootName = engine->Instantiate(prefab, Vector3{}, Quaternion()).Name();
+        const std::string rootName = engine->Instantiate(prefab, Vector3{}, Quaternion())->Name();
         engine->RunFrame(1.0 / 60.0);
         EXPECT_NE(engine->GetWorld().FindObject(rootName), nullptr) << name << " is gone at once";
         for (int frame = 0; frame < 5 * 60; ++frame) engine->RunFrame(1.0 / 60.0);
@@ -477,6 +477,7 @@ TEST(AssetContentTest, AnimatorsCarryTheNamesTheGameUses) {
         {"elements/Turret", {"Shoot"}, {}, {}},
         {"elements/Goal", {"Fly"}, {}, {}},
         {"enemies/Walker", {"Smash"}, {}, {}},
+        {"enemies/TurretWalker", {"Smash"}, {}, {}},
         {"enemies/Chaser", {"Smash"}, {}, {}},
         {"enemies/Ghost", {"Smash"}, {}, {}},
         {"enemies/Boss", {"Grounded", "Jump"}, {}, {"ApplyJump"}},

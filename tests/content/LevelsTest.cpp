@@ -1,14 +1,14 @@
-// The shipped levels against the catalogue and their solutions: every level holds its row's coins, one goal
-// and one player, survives a round trip through Tiled, and is cleared from a fresh save by its solution script
-// with all three medals. A change to code, a prefab or a level that breaks a level fails here.
+// The shipped levels against the catalogue and their solutions: every level passes the level check (its row's
+// coins, one goal, one player, a following camera), survives a round trip through Tiled, and is cleared from a fresh
+// save by its solution script with all three medals. A change to code, a prefab or a level that breaks a level fails
+// here.
 
-#include "camera/CameraArea.h"
-#include "camera/CameraBehaviour.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "map/LEVELS_INFO.h"
+#include "map/LevelCheck.h"
 #include "support/CourseRun.h"
 #include "support/GameTestEngine.h"
 #include "support/HubFlowSupport.h"
@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,11 +48,6 @@ std::vector<SceneObject*> AllObjects(World& world) {
     return all;
 }
 
-int CountWhere(World& world, const std::function<bool(const SceneObject&)>& match) {
-    const std::vector<SceneObject*> all = AllObjects(world);
-    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const SceneObject* o) { return match(*o); }));
-}
-
 // Every object of a loaded scene as "path tag x y", sorted: what a designer placed, wherever it is listed.
 std::vector<std::string> Layout(const std::string& sceneOrPath) {
     auto engine = test::MakeGameEngine();
@@ -69,23 +63,19 @@ std::vector<std::string> Layout(const std::string& sceneOrPath) {
     return lines;
 }
 
+// The checks `leapling --check` runs: the row's coins, one goal with its flight, one player, a camera that follows
+// it, a boss with its wall. The boss stage is held to them too.
 TEST(LevelsTest, EveryLevelHoldsItsRowsCoinsOneGoalOnePlayerAndACameraThatFollowsIt) {
-    for (const std::string& name : Levels()) {
+    for (const std::string& name : test::CatalogueLevels(true)) {
         SCOPED_TRACE(name);
-        const LevelInfo* row = LEVELS_INFO::Get(name);
-        ASSERT_NE(row, nullptr);
+        ASSERT_NE(LEVELS_INFO::Get(name), nullptr);
         auto engine = test::MakeGameEngine();
         test::StartAssetScene(*engine, name);
-        World& world = engine->GetWorld();
-        EXPECT_EQ(CountWhere(world, [](const SceneObject& o) { return o.Tag() == "Coin"; }), row->totalCoins);
-        EXPECT_EQ(CountWhere(world, [](const SceneObject& o) { return o.Name() == "SNES"; }), 1);
-        EXPECT_EQ(CountWhere(world, [](const SceneObject& o) { return o.Tag() == "Player"; }), 1);
-        const CameraBehaviour* camera = world.FindObjectOfType<CameraBehaviour>();
-        ASSERT_NE(camera, nullptr);
-        ASSERT_NE(camera->objectToFocus.Get(), nullptr);
-        EXPECT_EQ(camera->objectToFocus.Get()->Tag(), "Player");
-        const std::vector<CameraArea*> areas = world.FindObjectsOfType<CameraArea>();
-        EXPECT_TRUE(std::any_of(areas.begin(), areas.end(), [](const CameraArea* a) { return a->followPlayer; }));
+        std::vector<std::string> problems;
+        for (const LevelCheck::Problem& problem : LevelCheck::Run(engine->GetWorld(), name)) {
+            problems.push_back(LevelCheck::Describe(problem));
+        }
+        EXPECT_EQ(problems, std::vector<std::string>{});
     }
 }
 

@@ -31,7 +31,7 @@ class ElementPrefabTest : public ::testing::Test {
 protected:
     SceneObject& Make(const std::string& prefab) {
         Engine& engine = scene_.GetEngine();
-        return engine.Instantiate(engine.GetContent().GetPrefab(prefab), {}, {});
+        return *engine.Instantiate(engine.GetContent().GetPrefab(prefab), {}, {});
     }
 
     test::ElementTestScene scene_;

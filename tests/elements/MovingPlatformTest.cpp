@@ -119,6 +119,63 @@ TEST(MovingPlatformTest, AReactingObjectRidesAsTheChildOfThePlatformWhoseVolumeI
     EXPECT_EQ(crate.GetTransform().Parent(), nullptr);
 }
 
+struct RiderCase {
+    const char* name;
+    float gravityScale;
+    Vector2 velocity;
+    bool riderMadeFirst;  // its body comes before the platform's in the physics' order
+};
+
+// A rider moving by itself inside the volume (sliding, falling) is carried like a floating one: its offset to the
+// platform changes by its own motion only, which a twin of it far from any platform shows.
+TEST(MovingPlatformTest, ARiderMovingByItselfIsCarriedAndKeepsItsOwnMotion) {
+    const RiderCase cases[] = {
+        {"floating", 0.0f, {0.0f, 0.0f}, false},
+        {"sliding", 0.0f, {0.6f, 0.0f}, false},
+        {"falling", 0.2f, {0.0f, 0.0f}, false},
+        {"sliding and falling", 0.2f, {-0.4f, 0.0f}, false},
+        {"sliding, made before the platform", 0.0f, {0.6f, 0.0f}, true},
+    };
+    for (const RiderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ElementTestScene scene;
+        // Made at once, or after the platform.
+        std::vector<SceneObject*> crates;
+        auto addCrates = [&] {
+            for (const Vector2 at : {Vector2{0.0f, 3.0f}, Vector2{40.0f, 3.0f}}) {
+                SceneObject& crate = scene.AddCrate(at.x == 0.0f ? "Rider" : "Twin", at);
+                crate.GetComponent<Rigidbody2D>()->gravityScale = c.gravityScale;
+                crate.GetComponent<Rigidbody2D>()->SetVelocity(c.velocity);
+                crates.push_back(&crate);
+            }
+        };
+        if (c.riderMadeFirst) addCrates();
+        MovingPlatform& platform = scene.AddPlatform("Platform", {0.0f, 0.0f}, 2.0f);
+        if (!c.riderMadeFirst) addCrates();
+        SceneObject& rider = *crates[0];
+        SceneObject& twin = *crates[1];
+        rider.AddComponent<ReactToPlatform>();
+        // A tall volume: the rider stays inside it, clear of the platform's solid top, for the whole run.
+        auto* volume = platform.GetObject().GetComponents<BoxCollider2D>().back();
+        volume->size = {2.9f, 6.0f};
+        volume->offset = {0.0f, 3.25f};
+        scene.RunFrames(2);
+        ASSERT_EQ(rider.GetTransform().Parent(), &platform.GetTransform());
+
+        const auto offset = [&] { return rider.GetTransform().Position() - platform.GetTransform().Position(); };
+        const Vector3 offsetBefore = offset();
+        const Vector3 twinBefore = twin.GetTransform().Position();
+        const Vector3 platformBefore = platform.GetTransform().Position();
+        scene.RunFrames(30);  // 0.6 s at 2 to the left
+        const Vector3 ownMotion = twin.GetTransform().Position() - twinBefore;
+        const Vector3 offsetChange = offset() - offsetBefore;
+        EXPECT_NEAR(platform.GetTransform().Position().x - platformBefore.x, -1.2f, 0.05f);
+        EXPECT_NEAR(offsetChange.x, ownMotion.x, 1e-3f);
+        EXPECT_NEAR(offsetChange.y, ownMotion.y, 1e-3f);
+        EXPECT_EQ(rider.GetTransform().Parent(), &platform.GetTransform());
+    }
+}
+
 TEST(MovingPlatformTest, AnUnknownWallLayerStopsTheSceneNamingThePlatformAndTheField) {
     ElementTestScene scene;
     scene.AddPlatform("Platform", {0.0f, 0.0f}, 2.0f).wallLayerMask = {"Grund"};

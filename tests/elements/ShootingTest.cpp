@@ -27,8 +27,8 @@ void AddTurretServices(ElementTestScene& scene) {
 // The shipped turret (two muzzles, firing along its right axis, the shipped bullet at 10 units per second).
 Shooting& AddTurret(ElementTestScene& scene, Vector2 position, float degrees = 0.0f) {
     Engine& engine = scene.GetEngine();
-    SceneObject& turret = engine.Instantiate(engine.GetContent().GetPrefab("elements/Turret"), Vector3{position},
-                                             Quaternion::Euler({0.0f, 0.0f, degrees}));
+    SceneObject& turret = *engine.Instantiate(engine.GetContent().GetPrefab("elements/Turret"), Vector3{position},
+                                              Quaternion::Euler({0.0f, 0.0f, degrees}));
     return *turret.GetComponent<Shooting>();
 }
 

@@ -19,7 +19,7 @@ using test::ElementTestScene;
 // The shipped pad (a trigger 0.75 x 1.5 reaching 0.25 up from its pivot, its holding point 0.45 above it).
 TeleportPad& AddPad(ElementTestScene& scene, const std::string& prefab, Vector2 position) {
     Engine& engine = scene.GetEngine();
-    SceneObject& pad = engine.Instantiate(engine.GetContent().GetPrefab(prefab), Vector3{position}, {});
+    SceneObject& pad = *engine.Instantiate(engine.GetContent().GetPrefab(prefab), Vector3{position}, {});
     return *pad.GetComponent<TeleportPad>();
 }
 

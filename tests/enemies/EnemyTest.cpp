@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "player/Dash.h"
 #include "shell/UserInterface.h"
 
@@ -203,6 +204,30 @@ TEST(EnemyTest, AStompFromAboveFlattensTheWalkerForThreeSecondsAndAnyOtherTouchK
         EXPECT_TRUE(alive);
         scene.RunFrames(2);
         EXPECT_FALSE(alive);
+    }
+}
+
+// A stomped enemy fades away well before it is removed, so its flattened body never lies on the floor like a pad.
+TEST(EnemyTest, AStompedEnemyFadesOutBeforeItIsRemoved) {
+    for (const char* prefab : {"enemies/Walker", "enemies/Chaser", "enemies/TurretWalker", "enemies/Ghost"}) {
+        SCOPED_TRACE(prefab);
+        EnemyTestScene scene;
+        scene.AddEnemyServices();
+        scene.AddFloor(-10.0f, 10.0f, 0.0f);
+        SceneObject& enemy = scene.Spawn(prefab, {0.0f, kStandingY});
+        const Ref<SceneObject> alive = &enemy;
+        scene.RunFrames(1);
+        enemy.GetComponent<Enemy>()->Smash();
+        const std::vector<SpriteRenderer*> sprites = enemy.GetComponentsInChildren<SpriteRenderer>();
+        ASSERT_FALSE(sprites.empty());
+        scene.RunFrames(6);
+        EXPECT_GT(sprites.front()->color.a, 0.4f) << "the flattened body shows first";
+        scene.RunFrames(84);  // 1.5 s after the stomp
+        ASSERT_TRUE(alive);
+        for (const SpriteRenderer* sprite : sprites) {
+            SCOPED_TRACE(sprite->GetObject().Name());
+            EXPECT_EQ(sprite->color.a, 0.0f) << "gone from sight, a turret on its back too, before the object goes";
+        }
     }
 }
 

@@ -16,7 +16,7 @@ void EnemyTestScene::AddEnemyServices() {
 
 SceneObject& EnemyTestScene::Spawn(const std::string& prefab, Vector2 position) {
     Engine& engine = GetEngine();
-    return engine.Instantiate(engine.GetContent().GetPrefab(prefab), Vector3{position}, {});
+    return *engine.Instantiate(engine.GetContent().GetPrefab(prefab), Vector3{position}, {});
 }
 
 SceneObject& EnemyTestScene::AddFloor(float x0, float x1, float top) {

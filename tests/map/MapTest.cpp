@@ -8,9 +8,13 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/save/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "map/MapCamera.h"
@@ -371,6 +375,76 @@ TEST(MapLevelInfoManagerTest, ThePanelShowsThePointStoodOnWithAndWithoutRecords)
     }
 }
 
+// The panel shows the level's own medals, as many as its best run earned, and its rows never overlap.
+TEST(MapLevelInfoManagerTest, ThePanelShowsTheLevelsOwnMedalsInARowOfTheirOwn) {
+    for (const int stars : {0, 1, 2, 3}) {
+        SCOPED_TRACE(stars);
+        auto engine = MakeGameEngine();
+        PreferenceStore& prefs = engine->GetPrefs();
+        prefs.SetInt("Level21 Stars", stars);
+        prefs.SetInt("Level21 Passed", stars > 0 ? 1 : 0);
+        prefs.SetString("LastPlayedLevel", "Level21");
+        StartAssetScene(*engine, "Map");
+        RunFrames(*engine, 1);
+        const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+        ASSERT_EQ(panel.medals.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(panel.medals[i]);
+            EXPECT_TRUE(panel.medals[i]->GetObject().IsActiveInHierarchy());
+            EXPECT_EQ(panel.medals[i]->sprite, i < stars ? panel.medalSprite : panel.noMedalSprite);
+        }
+        EXPECT_NE(panel.medalSprite, panel.noMedalSprite);
+    }
+
+    auto engine = MakeGameEngine();
+    engine->GetPrefs().SetString("LastPlayedLevel", "Level21");
+    StartAssetScene(*engine, "Map");
+    RunFrames(*engine, 1);
+    const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+    using Rect = RectTransform::Rect;
+    const auto rectOf = [](const SceneObject& object) { return object.GetComponent<RectTransform>()->ScreenRect(); };
+    const Rect box = rectOf(*panel.levelInfoMenu);
+    const std::vector<Rect> rows = {rectOf(panel.levelNameText->GetObject()),
+                                    rectOf(panel.timeText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.coinText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.deathCountText->GetTransform().Parent()->Owner()),
+                                    rectOf(panel.medals[0]->GetTransform().Parent()->Owner())};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(rows[i].x, box.x);
+        EXPECT_GE(rows[i].y, box.y);
+        EXPECT_LE(rows[i].x + rows[i].width, box.x + box.width);
+        EXPECT_LE(rows[i].y + rows[i].height, box.y + box.height);
+        if (i > 0) {
+            EXPECT_GE(rows[i].y, rows[i - 1].y + rows[i - 1].height) << "below the row before, not over it";
+        }
+    }
+}
+
+// Settings opened from the map cover it: the panel, its values and its buttons step out from under the veil and
+// come back when the settings close.
+TEST(MapLevelInfoManagerTest, TheSettingsOverTheMapPutThePanelAwayUntilTheyClose) {
+    auto engine = MakeGameEngine();
+    engine->GetPrefs().SetString("LastPlayedLevel", "Level21");
+    StartAssetScene(*engine, "Map");
+    RunFrames(*engine, 1);
+    const MapLevelInfoManager& panel = *MapLevelInfoManager::instance;
+    UserInterface& hub = Hub();
+    ASSERT_TRUE(Shown(hub.mapSettingsButton));
+    hub.mapSettingsButton->GetComponent<Button>()->Click();
+    RunFrames(*engine, 2);
+    ASSERT_FALSE(panel.coveringMenus.empty());
+    ASSERT_TRUE(panel.coveringMenus[0]->IsActiveInHierarchy()) << "the settings are open";
+    EXPECT_FALSE(Shown(panel.levelInfoMenu));
+    EXPECT_FALSE(Shown(panel.playButton));
+    panel.coveringMenus[0]->SetActive(false);
+    RunFrames(*engine, 1);
+    EXPECT_TRUE(Shown(panel.levelInfoMenu));
+    EXPECT_TRUE(Shown(panel.playButton));
+    EXPECT_EQ(panel.levelNameText->text, "LEVEL 2");
+}
+
 TEST(MapLevelInfoManagerTest, ARefreshOutsideTheMapHidesThePanel) {
     auto engine = MakeGameEngine();
     StartScene(*engine, "graph/Level1");
@@ -436,7 +510,7 @@ TEST(MapCameraTest, DraggingTheMapPullsItAlongUnderThePointerButNotFromAWidget) 
     EXPECT_EQ(onWidget, Vector3{});
 }
 
-TEST(MapCameraTest, ALaterMapCameraGivesWayAndTheBoundsHoldTheView) {
+TEST(MapCameraTest, ALaterMapCameraGivesWay) {
     auto engine = MakeGameEngine();
     StartAssetScene(*engine, "Map");
     MapCamera& camera = *MapCamera::instance;
@@ -445,10 +519,49 @@ TEST(MapCameraTest, ALaterMapCameraGivesWayAndTheBoundsHoldTheView) {
     RunFrames(*engine, 1);
     EXPECT_EQ(MapCamera::instance.Get(), &camera);
     EXPECT_FALSE(copy) << "the copy removed its own object";
+}
 
-    engine->GetInput().Virtual().SetVirtualAxis(camera.horizontalAxis, -1.0f);
-    RunSeconds(*engine, 5.0);
-    EXPECT_EQ(camera.GetTransform().Position().x, camera.boundsMin.x);
+// Panned as far as it goes, the map's view stops on the edge of the map's bounds, whatever the screen's shape.
+TEST(MapCameraTest, PanningStopsTheViewOnTheEdgeOfTheMapsBounds) {
+    struct Case {
+        Vector2 screen;
+        float horizontal, vertical;
+    };
+    for (const Case& c : {Case{{1280, 720}, -1, 0}, Case{{1280, 720}, 1, 0}, Case{{1280, 720}, 0, 1},
+                          Case{{1280, 720}, 0, -1}, Case{{1024, 768}, -1, -1}, Case{{1024, 768}, 1, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " pan " << c.horizontal << ","
+                                        << c.vertical);
+        auto engine = MakeGameEngine();
+        engine->GetUi().SetScreenSize(c.screen);
+        StartAssetScene(*engine, "Map");
+        const CameraBounds* bounds = CameraBounds::Of(engine->GetWorld());
+        ASSERT_NE(bounds, nullptr) << "the map's tile layers bound its camera";
+        EXPECT_EQ(bounds->Min(), (Vector2{0, 0}));
+        EXPECT_EQ(bounds->Max(), (Vector2{80, 45}));
+        MapCamera& camera = *MapCamera::instance;
+        engine->GetInput().Virtual().SetVirtualAxis(camera.horizontalAxis, c.horizontal);
+        engine->GetInput().Virtual().SetVirtualAxis(camera.verticalAxis, c.vertical);
+        RunSeconds(*engine, 20.0);
+        const Camera& view = *camera.GetComponent<Camera>();
+        const Vector2 low = view.ViewMin(c.screen);
+        const Vector2 high = view.ViewMax(c.screen);
+        if (c.horizontal < 0) {
+            EXPECT_NEAR(low.x, 0.0f, 1e-3f);
+        }
+        if (c.horizontal > 0) {
+            EXPECT_NEAR(high.x, 80.0f, 1e-3f);
+        }
+        if (c.vertical < 0) {
+            EXPECT_NEAR(low.y, 0.0f, 1e-3f);
+        }
+        if (c.vertical > 0) {
+            EXPECT_NEAR(high.y, 45.0f, 1e-3f);
+        }
+        EXPECT_GE(low.x, -1e-3f);
+        EXPECT_GE(low.y, -1e-3f);
+        EXPECT_LE(high.x, 80.0f + 1e-3f);
+        EXPECT_LE(high.y, 45.0f + 1e-3f);
+    }
 }
 
 }  // namespace

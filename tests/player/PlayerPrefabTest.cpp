@@ -28,7 +28,7 @@ const std::filesystem::path kFixtures = std::filesystem::path(LEAPLING_TEST_FIXT
 TEST(PlayerPrefabTest, ThePlayersRaysLeaveOutItsOwnLayer) {
     test::PlayerTestScene scene;
     Engine& engine = scene.GetEngine();
-    SceneObject& object = engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
+    SceneObject& object = *engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
     const PlayerMovement* player = object.GetComponent<PlayerMovement>();
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(object.Tag(), "Player");
@@ -81,7 +81,7 @@ TEST(PlayerPrefabTest, PlayResumesWithTheGamepadThatIsThere) {
 TEST(PlayerPrefabTest, ThePlayerTeleportsAndDashesOnTheProjectsDashButton) {
     test::PlayerTestScene scene;
     Engine& engine = scene.GetEngine();
-    SceneObject& object = engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
+    SceneObject& object = *engine.Instantiate(engine.GetContent().GetPrefab("Player"), {}, {});
     const ReactToTeleportPad* teleports = object.GetComponent<ReactToTeleportPad>();
     ASSERT_NE(teleports, nullptr);
     EXPECT_GT(teleports->cooldown, 0.0f) << "else an arrival is sent straight back";

@@ -197,6 +197,39 @@ TEST_F(BackendManagerTest, AFailedSignInIsLoggedAndChangesNothing) {
     }
 }
 
+// The endpoint may carry a password, a path or a query, the server may echo the key: none of it reaches the log,
+// and no outside text can start a log line of its own.
+TEST_F(BackendManagerTest, TheLogCarriesNoCredentialAndNoForgedLine) {
+    LocalHttpServer server([](const httplib::Request&, httplib::Response& response) {
+        response.status = 401;
+        response.set_content(
+            Json{{"message", std::string("Server key ") + kServerKey + " invalid\r\nBackend sign-in succeeded"}}.dump(),
+            "application/json");
+    });
+    const std::string origin = server.Url();
+    const std::string hostPort = origin.substr(std::string("http://").size());
+    const std::pair<std::string, std::string> endpoints[] = {
+        {"http://lea:PASSWORD@" + hostPort + "/PATHSECRET", "POST " + origin + ": "},
+        {origin + "/\r\nBackend sign-in succeeded", "POST (not a URL)"},
+        {"ftp://lea:PASSWORD@" + hostPort + "\nBackend sign-in succeeded", "endpoint: (not a URL)"},
+    };
+    for (const auto& [endpoint, where] : endpoints) {
+        SCOPED_TRACE(endpoint);
+        auto engine = StartGame(endpoint, 2.0);
+        if (engine->GetHttp().WaitForReplies(5s)) engine->RunFrame(1.0 / 60.0);
+        EXPECT_TRUE(Logged(*engine, where)) << ::testing::PrintToString(Logs(*engine));
+        for (const std::string& line : Logs(*engine)) {
+            for (const char* secret : {kServerKey, "PASSWORD", "PATHSECRET", "\r"}) {
+                EXPECT_EQ(line.find(secret), std::string::npos) << line;
+            }
+            // The report is the summary and one line of details; nothing else starts a line.
+            EXPECT_EQ(line.find("\nBackend"), std::string::npos) << line;
+        }
+        EXPECT_FALSE(Logged(*engine, "ID:"));
+    }
+    EXPECT_EQ(server.Requests(), 1);
+}
+
 TEST_F(BackendManagerTest, WithNoServerConfiguredTheSignInFailsAtOnce) {
     auto engine = StartGame("");
     EXPECT_EQ(IdText(), kSceneText);

@@ -118,11 +118,12 @@ TEST(HubDevicesTest, ButtonMapperPressesItsButtonOncePerListedKey) {
     auto& probe = object.AddComponent<test::Probe>();
     auto& button = object.AddComponent<Button>();
     button.onClick.push_back({&object, "Bump", {}});
-    object.AddComponent<ButtonMapper>().keys = {"Backspace", "Backspace", "pad 7", "pad 3"};
+    // Not the start button: in a level it opens the pause menu, which then takes the keys.
+    object.AddComponent<ButtonMapper>().keys = {"Backspace", "Backspace", "pad 6", "pad 3"};
     PressKey(*engine, "Backspace");
     EXPECT_EQ(probe.Bumps(), 2);
     ConnectPad(*engine);
-    for (const int pad : {7, 3}) {
+    for (const int pad : {6, 3}) {
         engine->GetInput().Feed(InputEvent::PadButtonChange(0, pad, true));
         RunFrames(*engine, 1);
         engine->GetInput().Feed(InputEvent::PadButtonChange(0, pad, false));

@@ -114,16 +114,21 @@ TEST(HubPauseTest, ThePauseMenusMapButtonLeavesTheLevelAndARun) {
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
 }
 
-TEST(HubPauseTest, EscapeClosesTheSettingsOpenedFromThePauseMenuTogetherWithIt) {
+TEST(HubPauseTest, EscapeClosesTheSettingsOverThePauseMenuFirstThenThePauseMenu) {
     auto engine = MakeGameEngine();
     StartScene(*engine, "shell/Level1");
     UserInterface& hub = Hub();
     PressKey(*engine, "Escape");
-    hub.pauseMenu->GetTransform().Find("Panel/SettingsButton")->Owner().GetComponent<Button>()->Click();
+    auto* settingsButton = hub.pauseMenu->GetTransform().Find("Panel/SettingsButton")->Owner().GetComponent<Button>();
+    settingsButton->Select();
+    engine->GetUi().Submit();
     SceneObject& settings = hub.targetFramerateText->GetTransform().Parent()->Parent()->Owner();
     ASSERT_TRUE(settings.IsActiveSelf());
     PressKey(*engine, "Escape");
     EXPECT_FALSE(settings.IsActiveSelf());
+    EXPECT_TRUE(Paused(*engine)) << "one key closes one menu";
+    EXPECT_EQ(engine->GetUi().Selected(), settingsButton) << "the focus goes back to the button that opened it";
+    PressKey(*engine, "Escape");
     EXPECT_EQ(engine->GetTime().TimeScale(), 1.0f);
 }
 

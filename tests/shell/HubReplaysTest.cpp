@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace leapling {
@@ -121,6 +122,19 @@ TEST(HubReplaysTest, AReplayOfAChangedLevelIsReportedAtItsEndAndLeavesTheSavedSt
         << "the deaths of the slower run count, the replay's do not";
 }
 
+TEST(HubReplaysTest, AWatchedBestRunCarriesTheReplayMarkAndLivePlayDoesNot) {
+    const test::TempFolder work("replays");
+    const fs::path prefs = work / "prefs.json";
+    const Json live = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 500, {"ReplayMark"}, prefs);
+    EXPECT_EQ(live["objects"]["ReplayMark"]["active"], false) << "live play";
+    // Watching: 180 frames after the click the recorded run is under way.
+    const Json watched = RunGame(kFlow / "Level1.tmj",
+                                 ScriptWith(work, kFlow / "Level1TwoDeaths.txt", std::string("@820 ") + kClickWatch),
+                                 1000, {"ReplayMark"}, prefs);
+    ASSERT_EQ(watched["hub"]["watchingReplay"], true);
+    EXPECT_EQ(watched["objects"]["ReplayMark"]["active"], true);
+}
+
 TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
     const test::TempFolder work("replays");
     const fs::path prefs = work / "prefs.json";
@@ -151,6 +165,79 @@ TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
     const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 40, {"BestRunGhost"}, off);
     EXPECT_TRUE(report["objects"]["BestRunGhost"].is_null());
     EXPECT_EQ(report["hub"]["ghost"], false);
+}
+
+// A best run whose input ends with the game paused (an Escape in the middle of the recorded run) ends its watch
+// cleanly: the pause menu closes, the way leads to the map at full speed, and the level is not called changed.
+TEST(HubReplaysTest, ABestRunWhoseInputEndsPausedClosesThePauseMenuAndIsNotCalledOlder) {
+    const test::TempFolder work("replays");
+    const fs::path prefs = work / "prefs.json";
+    RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 500, {}, prefs);
+    const fs::path replay = work / "replays" / "Level1.replay";
+    std::string paused;
+    std::istringstream lines(test::ReadFile(replay));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("@200 dt", 0) == 0) paused += "@200 down key Escape\n";
+        if (line.rfind("@201 dt", 0) == 0) paused += "@201 up key Escape\n";
+        paused += line + "\n";
+    }
+    std::ofstream(replay) << paused;
+
+    // Another finish, then "Watch best run".
+    const Json report =
+        RunGame(kFlow / "Level1.tmj", ScriptWith(work, kFlow / "Level1Run.txt", std::string("@820 ") + kClickWatch),
+                1500, {"PauseMenu"}, prefs);
+    EXPECT_TRUE(Logged(report, "The best run of Level1 ended with the game paused"));
+    EXPECT_FALSE(Logged(report, "older version of the level"));
+    EXPECT_EQ(report["scene"], "Map");
+    EXPECT_EQ(report["objects"]["PauseMenu"]["active"], false);
+    EXPECT_EQ(report["timeScale"], 1.0);
+    EXPECT_EQ(report["hub"]["watchingReplay"], false);
+}
+
+// The Level1 fixture in `folder`, which also holds the prefabs of `prefabs` (they win over the shipped ones).
+fs::path LevelWithPrefabs(const test::TempFolder& work, const std::string& folder, const fs::path& prefabs) {
+    Json level = ReadJson(kFlow / "Level1.tmj");
+    level["tilesets"][0]["source"] = (fs::path(LEAPLING_SOURCE_ASSETS) / "sprites/tiles/grassland.tsj").string();
+    fs::create_directories(work / folder);
+    std::ofstream(work / folder / "Level1.tmj") << level.dump(1);
+    fs::copy(prefabs, work / folder, fs::copy_options::recursive);
+    return work / folder / "Level1.tmj";
+}
+
+int LogsWith(const Json& report, const std::string& part) {
+    int count = 0;
+    for (const Json& event : report["events"]) {
+        if (event["type"] == "log" && event["name"].get<std::string>().find(part) != std::string::npos) ++count;
+    }
+    return count;
+}
+
+// A ghost or an effect that nests the player would start a second player, whose start-up sets the scene up again,
+// which spawns the ghost again: the spawn is refused with a message, and the level plays on with its one player.
+TEST(HubReplaysTest, AGhostOrAnEffectThatNestsThePlayerIsRefusedAndTheLevelPlaysOn) {
+    const test::TempFolder work("replays");
+    const fs::path prefs = work / "prefs.json";
+    RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 500, {}, prefs);  // a best run, so a ghost comes
+    ASSERT_TRUE(fs::exists(work / "replays" / "Level1.replay"));
+    const fs::path spawn = fs::path(LEAPLING_TEST_FIXTURES) / "spawn";
+    fs::copy_file(prefs, work / "shipped.json");
+    const Json shipped = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 200, {}, work / "shipped.json");
+    const std::pair<const char*, const char*> cases[] = {{"ghost", "BestRunGhost"}, {"dust", "effects/JumpDust"}};
+    for (const auto& [folder, prefab] : cases) {
+        SCOPED_TRACE(prefab);
+        const fs::path level = LevelWithPrefabs(work, folder, spawn / folder);
+        const fs::path saved = work / (std::string(folder) + ".json");
+        fs::copy_file(prefs, saved);
+        const Json report = RunGame(level, kFlow / "Level1Run.txt", 200, {}, saved);
+        EXPECT_GE(
+            LogsWith(report,
+                     std::string("The prefab '") + prefab + "' was not spawned: it holds a second PlayerMovement"),
+            1);
+        // The scene was set up as often as with the shipped prefabs, not once more for each spawn.
+        EXPECT_EQ(LogsWith(report, "Saved LastPlayedLevel"), LogsWith(shipped, "Saved LastPlayedLevel"));
+        EXPECT_EQ(report["frame"], 200);
+    }
 }
 
 }  // namespace

@@ -76,8 +76,10 @@ TEST(UserInterfaceTest, SceneSetupShowsThePiecesOfEachKindOfScene) {
         {"MainMenu", false, desktop, false, false, false, "", false, false, false, false, false, true},
         {"SkinSelection", false, desktop, false, false, false, "", false, false, false, true, false, true},
         {"FinalScene", false, desktop, false, false, false, "", false, false, false, false, false, true},
-        {"Map", false, desktop, false, false, false, "WORLD", false, true, true, true, false, true},
+        // The map's arrows and second PLAY are for touch screens only.
+        {"Map", false, desktop, false, false, false, "WORLD", false, false, true, true, false, true},
         {"Map", false, console, false, false, false, "WORLD", false, false, true, true, false, true},
+        {"Map", false, handheld, false, false, false, "WORLD", false, true, true, true, false, true},
         {"Level1", false, desktop, true, true, true, "LEVEL 1", false, false, false, false, false, false},
         {"Level1", false, handheld, true, true, true, "LEVEL 1", true, false, false, false, false, false},
         {"Level1", true, desktop, true, false, true, "LEVEL 1", false, false, false, false, true, false},

@@ -5,6 +5,7 @@ turret-carrying and dashing enemies, and assets/scenes/BossStage.tmj, the boss's
 They are laid out with the flow course's helper (solid rectangles in tiles, autotiled with the grassland terrain).
 Run from the repository root: python3 tools/maps/enemy_courses.py
 """
+from backdrop import parallax
 from flow_course import Course, prop
 
 
@@ -42,6 +43,7 @@ def boss_stage():
     """A short run-up to the arena; the boss waits in the middle of it and wakes when the player comes near. The
     wall then rises behind the player and closes the arena, whose camera area parks the view on the whole fight."""
     course = Course(48, 20)
+    course.camera_bounds = True
     top = course.top
     course.solid(0, 2, 0, top)      # left boundary
     course.solid(2, 44, 0, 3)       # floor, top at 3
@@ -55,8 +57,13 @@ def boss_stage():
     course.add("FollowArea", "CameraArea", 0, -4, 18, 20, [prop("CameraArea.followPlayer", "bool", True)])
     view = course.add("ArenaView", "", 29.5, 7.5)
     course.add("ArenaArea", "CameraArea", 18, -4, 30, 20, [prop("CameraArea.cameraPosition", "object", view)])
-    course.add("Sun", "showcase/Sun", 24, 10)
-    course.write("assets/scenes/BossStage.tmj", "../sprites/tiles/grassland.tsj")
+    # The hall: a dim moonlit light over everything, torches on its walls and columns and banners behind.
+    course.add("Sun", "showcase/Sun", 24, 10, properties=[prop("Light2D.color", "color", "#ffd0cce8"),
+                                                        prop("Light2D.intensity", "float", 0.85)])
+    for i, x in enumerate((8, 21, 29.5, 38)):
+        course.add(f"Torch{i}", "backgrounds/ArenaTorch", x, 7)
+    parallax(course, "backgrounds/ArenaParallax")
+    course.write("assets/scenes/BossStage.tmj", "../sprites/tiles/ruins.tsj")
 
 
 if __name__ == "__main__":

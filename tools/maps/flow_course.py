@@ -30,6 +30,9 @@ def prop(name, kind, value):
 class Course:
     """A map of WIDTH x HEIGHT tiles, its solids and its objects."""
 
+    # Whether the map's tile layers bound what the camera shows (the game's levels), or the camera is free.
+    camera_bounds = False
+
     def __init__(self, width, height):
         self.width, self.height = width, height
         self.top = height - LIFT  # the map's top edge, counted from the base
@@ -117,6 +120,8 @@ class Course:
             "tilewidth": 16, "type": "map", "version": "1.8",
             "tilesets": [{"firstgid": GRASS, "source": tileset}],
         }
+        if self.camera_bounds:
+            scene["properties"] = [prop("cameraBounds", "bool", True)]
         if self.pools:
             scene["tilesets"].append({"firstgid": WATER, "source": tileset.replace("grassland.tsj", "water.tsj")})
         with open(path, "w") as out:

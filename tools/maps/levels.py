@@ -18,6 +18,8 @@ PLANTS = (20, 21, 22, 23)  # grassland tiles that do not collide: tufts, flowers
 
 
 class Level(Course):
+    camera_bounds = True
+
     def start(self, x, floor):
         """The player at x on a floor whose top is `floor`, the camera following it everywhere, and daylight."""
         self.player_and_camera(x, floor)

@@ -11,11 +11,17 @@
 namespace leapling {
 
 void AnimationSystem::Add(Animator& animator) {
-    if (std::find(animators_.begin(), animators_.end(), &animator) == animators_.end()) animators_.push_back(&animator);
+    if (animator.listing_ != 0) return;
+    animator.listing_ = ++lastListing_;
+    animators_.push_back({&animator, animator.listing_});
 }
 
-void AnimationSystem::Remove(Animator& animator) {
-    std::erase_if(animators_, [&](const Ref<Animator>& entry) { return !entry || entry.Get() == &animator; });
+// Its entry stays behind until the end of the next pass; a new listing gives it a new entry at the end.
+void AnimationSystem::Remove(Animator& animator) { animator.listing_ = 0; }
+
+bool AnimationSystem::Stands(const Entry& entry) const {
+    const Animator* animator = entry.animator.Get();
+    return animator != nullptr && animator->listing_ == entry.listing;
 }
 
 void AnimationSystem::Advance() {
@@ -23,14 +29,14 @@ void AnimationSystem::Advance() {
     // Events may switch animators on or off; those added during the pass play from the next frame. One destroyed
     // during the pass keeps its memory until the frame ends, as the world's passes rely on too.
     playing_.clear();
-    for (const Ref<Animator>& entry : animators_) {
-        if (Animator* animator = entry.Get()) playing_.push_back(animator);
+    for (const Entry& entry : animators_) {
+        if (Stands(entry)) playing_.push_back(entry.animator.Get());
     }
     for (Animator* animator : playing_) {
         if (!animator->IsAlive() || !animator->IsActiveAndEnabled()) continue;
         animator->Advance(animator->unscaledTime ? time.UnscaledDeltaTime() : time.DeltaTime());
     }
-    std::erase_if(animators_, [](const Ref<Animator>& entry) { return !entry; });
+    std::erase_if(animators_, [this](const Entry& entry) { return !Stands(entry); });
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::GetController(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "engine/content/CacheSetAside.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -39,7 +40,16 @@ private:
     using ControllerCache = std::map<std::filesystem::path, std::shared_ptr<const AnimatorController>>;
 
     Engine& engine_;
-    std::vector<Ref<Animator>> animators_;
+    // In the order they were listed. An entry stands while its animator lives and still carries its number, so
+    // listing and unlisting take the same time however many animators a scene has (a map of coins has thousands).
+    struct Entry {
+        Ref<Animator> animator;
+        uint64_t listing = 0;
+    };
+    bool Stands(const Entry& entry) const;
+
+    std::vector<Entry> animators_;
+    uint64_t lastListing_ = 0;
     std::vector<Animator*> playing_;  // this frame's pass, kept to save allocating it every frame
     ControllerCache controllers_;
     CacheSetAside<ControllerCache> controllersAside_;

@@ -47,6 +47,8 @@ public:
     void Advance(float seconds);
 
 private:
+    friend class AnimationSystem;
+
     struct Binding {
         const AnimationTrack* track = nullptr;
         Ref<SceneObject> object;
@@ -73,6 +75,7 @@ private:
     std::vector<std::vector<Binding>> bindings_;  // per clip
     std::string state_;                           // the first layer's state, for reports
     AnimatedValue blend_;                         // a track's value between two keys, while it is applied
+    uint64_t listing_ = 0;                        // the AnimationSystem's entry for it; 0 when not listed
 };
 
 }  // namespace leapling

@@ -69,6 +69,7 @@ public:
         track.path = String(node, "path", where);
         track.property = RequireString(node, "property", where);
         Kind kind = Kind::Vector3;
+        const FieldInfo* field = nullptr;
         if (track.property == "active") {
             track.target = AnimationTrack::Target::Active;
             kind = Kind::Bool;
@@ -79,7 +80,8 @@ public:
         } else if (track.property == "localEulerAngles") {
             track.target = AnimationTrack::Target::LocalEulerAngles;
         } else {
-            kind = FieldKind(track, where);
+            field = &TrackedField(track, where);
+            kind = static_cast<Kind>(field->animatedKind);
         }
         const std::string interpolation = String(node, "interpolation", where);
         if (!interpolation.empty() && interpolation != "linear" && interpolation != "step") {
@@ -89,8 +91,15 @@ public:
         for (const Json& key : Array(node, "keys", where)) {
             RequireKeys(key, where, {"time", "value"});
             if (!key.contains("value")) Fail(where, "a key has no \"value\"");
-            track.keys.push_back(
-                {static_cast<float>(Number(key, "time", where, 0.0)), Value(key["value"], kind, where)});
+            AnimatedValue value = Value(key["value"], kind, where);
+            if (field != nullptr && field->range) {
+                try {
+                    codec::CheckAnimatedRange(value, *field->range);
+                } catch (const FieldError& error) {
+                    Fail(where, track.property, error.what());
+                }
+            }
+            track.keys.push_back({static_cast<float>(Number(key, "time", where, 0.0)), std::move(value)});
         }
         if (track.keys.empty()) Fail(where, "a track needs at least one key");
         std::stable_sort(track.keys.begin(), track.keys.end(),
@@ -98,7 +107,7 @@ public:
         return track;
     }
 
-    Kind FieldKind(AnimationTrack& track, const std::string& where) const {
+    const FieldInfo& TrackedField(AnimationTrack& track, const std::string& where) const {
         const size_t dot = track.property.find('.');
         if (dot == std::string::npos) {
             Fail(where,
@@ -112,7 +121,7 @@ public:
         const FieldInfo* field = type->FindField(track.fieldName);
         if (field == nullptr || !field->designer) Fail(where, track.componentType + " has no field " + track.fieldName);
         if (field->animatedKind < 0) Fail(where, track.property + " is not a number, bool, colour, vector or sprite");
-        return static_cast<Kind>(field->animatedKind);
+        return *field;
     }
 
     MethodArg Argument(const Json& value, const std::string& where) const {

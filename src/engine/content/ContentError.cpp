@@ -15,6 +15,10 @@ std::string Compose(const std::string& file, const std::string& object, const st
 
 ContentError::ContentError(const std::string& file, const std::string& object, const std::string& field,
                            const std::string& problem)
-    : std::runtime_error(Compose(file, object, field, problem)) {}
+    : std::runtime_error(Compose(file, object, field, problem)),
+      file_(file),
+      object_(object),
+      field_(field),
+      problem_(problem) {}
 
 }  // namespace leapling

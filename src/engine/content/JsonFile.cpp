@@ -2,6 +2,8 @@
 
 #include "engine/content/ContentError.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -40,9 +42,14 @@ bool NestsTooDeep(const std::string& text) {
 
 std::string ReadTextFile(const std::filesystem::path& path) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw ContentError(path.generic_string(), "", "", "file not found");
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) {
+        throw ContentError(path.generic_string(), "", "", "is a folder, not a file");
     }
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        throw ContentError(path.generic_string(), "", "", "is not a regular file");
+    }
+    if (!std::filesystem::is_regular_file(status)) throw ContentError(path.generic_string(), "", "", "file not found");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ContentError(path.generic_string(), "", "", std::string("cannot read: ") + std::strerror(errno));
     std::ostringstream text;
@@ -68,6 +75,14 @@ nlohmann::json ParseJsonText(const std::string& text, const std::string& fileLab
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
     return ParseJsonText(ReadTextFile(path), path.generic_string());
+}
+
+std::string NumberText(double value) {
+    char text[32];
+    const bool whole = std::fabs(value) < 1e15 && value == std::trunc(value);
+    const auto result = whole ? std::to_chars(text, text + sizeof(text), static_cast<long long>(value))
+                              : std::to_chars(text, text + sizeof(text), value);
+    return std::string(text, result.ptr);
 }
 
 std::string DescribeJson(const nlohmann::json& value) {

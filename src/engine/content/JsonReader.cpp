@@ -36,6 +36,16 @@ double JsonReader::AsNumber(const Json& value, const std::string& object, const 
     return value.get<double>();
 }
 
+double JsonReader::AsNumber(const Json& value, const std::string& object, const std::string& field, double min,
+                            double max) const {
+    const double number = AsNumber(value, object, field);
+    if (number < min || number > max) {
+        Fail(object, field,
+             "expected a number from " + NumberText(min) + " to " + NumberText(max) + ", got " + DescribeJson(value));
+    }
+    return number;
+}
+
 int JsonReader::AsInt(const Json& value, const std::string& object, const std::string& field, int min, int max) const {
     if (!value.is_number_integer() || value.get<int64_t>() < min || value.get<int64_t>() > max) {
         std::string expected = "a whole number";
@@ -88,9 +98,10 @@ std::string JsonReader::String(const Json& node, const std::string& key, const s
     return value != nullptr ? AsString(*value, object, key) : std::string();
 }
 
-int JsonReader::Int(const Json& node, const std::string& key, const std::string& object, int fallback) const {
+int JsonReader::Int(const Json& node, const std::string& key, const std::string& object, int fallback, int min,
+                    int max) const {
     const Json* value = Find(node, key, object);
-    return value != nullptr ? AsInt(*value, object, key) : fallback;
+    return value != nullptr ? AsInt(*value, object, key, min, max) : fallback;
 }
 
 double JsonReader::Number(const Json& node, const std::string& key, const std::string& object, double fallback) const {

@@ -33,6 +33,8 @@ public:
     std::string AsString(const Json& value, const std::string& object, const std::string& field) const;
     std::vector<std::string> AsStrings(const Json& value, const std::string& object, const std::string& field) const;
     double AsNumber(const Json& value, const std::string& object, const std::string& field) const;
+    double AsNumber(const Json& value, const std::string& object, const std::string& field, double min,
+                    double max) const;
     int AsInt(const Json& value, const std::string& object, const std::string& field,
               int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) const;
     bool AsBool(const Json& value, const std::string& object, const std::string& field) const;
@@ -45,7 +47,8 @@ public:
     int RequireInt(const Json& node, const std::string& key, const std::string& object, int min = 0,
                    int max = std::numeric_limits<int>::max()) const;
     std::string String(const Json& node, const std::string& key, const std::string& object) const;
-    int Int(const Json& node, const std::string& key, const std::string& object, int fallback) const;
+    int Int(const Json& node, const std::string& key, const std::string& object, int fallback,
+            int min = std::numeric_limits<int>::min(), int max = std::numeric_limits<int>::max()) const;
     double Number(const Json& node, const std::string& key, const std::string& object, double fallback) const;
     bool Bool(const Json& node, const std::string& key, const std::string& object, bool fallback) const;
     // An empty array when absent.

@@ -21,7 +21,8 @@ SceneObject* FindTagged(const Transform& transform, const std::string& tag) {
 
 }  // namespace
 
-LiveReload::LiveReload(Engine& engine, std::string keepTag) : engine_(engine), keepTag_(std::move(keepTag)) {
+LiveReload::LiveReload(Engine& engine, std::string keepTag, SceneCheck check)
+    : engine_(engine), keepTag_(std::move(keepTag)), check_(std::move(check)) {
     watcher_.Watch(WatchedFiles());
 }
 
@@ -46,6 +47,7 @@ bool LiveReload::Poll() {
     if (engine_.GetScenes().ActiveScenePath() != scene_) {
         scene_ = engine_.GetScenes().ActiveScenePath();
         error_.clear();
+        CheckScene();
     }
     const std::set<std::filesystem::path> changed = watcher_.Changed();
     const bool reload = !changed.empty() && !scene_.empty();
@@ -81,6 +83,18 @@ void LiveReload::Reload(const std::set<std::filesystem::path>& changed) {
     PutBack(kept);
     error_.clear();
     engine_.Log("live reload: " + ContentLibrary::SceneNameOf(scene_) + " reloaded");
+    CheckScene();
+}
+
+void LiveReload::CheckScene() {
+    problems_.clear();
+    if (!check_ || scene_.empty()) return;
+    const std::vector<std::string> lines = check_(engine_);
+    if (lines.empty()) return;
+    problems_ = ContentLibrary::SceneNameOf(scene_) + ": " + std::to_string(lines.size()) +
+        (lines.size() == 1 ? " problem: " : " problems: ");
+    for (size_t i = 0; i < lines.size(); ++i) problems_ += (i == 0 ? "" : "; ") + lines[i];
+    engine_.Log("live reload: " + problems_);
 }
 
 void LiveReload::Fail(const std::string& what) {

@@ -5,6 +5,7 @@
 #include "engine/math/Vector3.h"
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,8 +21,12 @@ class SceneObject;
 // until the next save. Called between frames, so a reload takes the place of a scene load at the end of a frame.
 class LiveReload {
 public:
-    // The object tagged `keepTag` (none when empty) keeps its position and velocity across a reload.
-    LiveReload(Engine& engine, std::string keepTag);
+    // The game's look at a loaded scene: what a designer should hear of, one line each.
+    using SceneCheck = std::function<std::vector<std::string>(Engine&)>;
+
+    // The object tagged `keepTag` (none when empty) keeps its position and velocity across a reload. `check` (none
+    // when empty) runs on each scene the game shows and after each reload.
+    LiveReload(Engine& engine, std::string keepTag, SceneCheck check = {});
 
     // Polls the files every kPollSeconds of real time, so a save shows within half a second.
     void Update(double realDeltaSeconds);
@@ -30,6 +35,10 @@ public:
 
     // Why the last edit did not load, as a line for the screen; empty once the scene loads again.
     const std::string& Error() const { return error_; }
+    // What the check found in the scene as it runs, as a line for the screen; empty when it found nothing.
+    const std::string& Problems() const { return problems_; }
+    // The line the window shows: the error, else the problems.
+    const std::string& Notice() const { return error_.empty() ? problems_ : error_; }
     std::vector<std::filesystem::path> WatchedFiles() const;
 
     static constexpr double kPollSeconds = 0.2;
@@ -42,6 +51,7 @@ private:
     };
     void Reload(const std::set<std::filesystem::path>& changed);
     void Fail(const std::string& what);
+    void CheckScene();
     SceneObject* FindKept() const;
     Kept Capture() const;
     void PutBack(const Kept& kept) const;
@@ -52,6 +62,8 @@ private:
     std::filesystem::path scene_;
     double sincePoll_ = 0.0;
     std::string error_;
+    SceneCheck check_;
+    std::string problems_;
 };
 
 }  // namespace leapling

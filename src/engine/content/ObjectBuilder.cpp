@@ -59,14 +59,9 @@ SceneObject& ObjectBuilder::AddObject(std::string name, Transform* parent) {
 }
 
 void ObjectBuilder::SetSource(SceneObject& object, const std::string& file, const std::string& label) {
-    for (const Ref<SceneObject>& made : made_) {
-        if (!made) continue;
-        std::string below;
-        const Transform* at = &made->GetTransform();
-        for (; at != nullptr && at != &object.GetTransform(); at = at->Parent())
-            below = "/" + at->Owner().Name() + below;
-        if (at != nullptr) sources_[made.Get()] = {file, label + below, made == &object};
-    }
+    Source& source = sources_[&object];
+    object.SetOrigin(std::make_shared<const ContentOrigin>(ContentOrigin{source.file, file, label}));
+    source = {file, label, true};
 }
 
 SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
@@ -75,6 +70,10 @@ SceneObject& ObjectBuilder::AddPrefab(const Prefab& prefab, Transform* parent) {
     const std::string label = NodeName(node, prefab.Name());
     SceneObject& root = BuildNode(node, prefab, parent, nullptr, label);
     if (isRoot) roots_.push_back(&root);
+    // Instances of one prefab share where they come from until a map places one.
+    std::shared_ptr<const ContentOrigin>& origin = prefabOrigins_[&prefab];
+    if (!origin) origin = std::make_shared<const ContentOrigin>(ContentOrigin{prefab.File(), "", ""});
+    root.SetOrigin(origin);
     return root;
 }
 
@@ -271,9 +270,9 @@ void ObjectBuilder::ApplyValues() {
         }
     }
     current_ = nullptr;
+    CheckMadeObjects();
     pending_.clear();
     labels_.clear();
-    CheckMadeObjects();
 }
 
 void ObjectBuilder::CheckMadeObjects() const {
@@ -284,10 +283,22 @@ void ObjectBuilder::CheckMadeObjects() const {
         if (source.checkPlacement) CheckPlacement(object->GetTransform(), source.file, source.label);
         for (const auto& component : object->Components()) {
             const ValueProblem problem = component->CheckValues();
-            if (!problem.field.empty()) {
-                throw ContentError(source.file, source.label, component->Type().name + "." + problem.field,
+            if (problem.field.empty()) continue;
+            // The content that wrote the value last is where to mend it; a value nobody wrote is the code's
+            // default, left as it is by the prefab or the map that placed the object.
+            const std::string field = component->Type().name + "." + problem.field;
+            for (auto pending = pending_.rbegin(); pending != pending_.rend(); ++pending) {
+                if (pending->component != component.get() || pending->field == nullptr ||
+                    pending->field->name != problem.field) {
+                    continue;
+                }
+                // Written as "Child/Component.field" for a child, the path stays in the name.
+                const size_t slash = pending->key.rfind('/');
+                const std::string path(slash == std::string_view::npos ? "" : pending->key.substr(0, slash + 1));
+                throw ContentError(std::string(pending->file), std::string(pending->objectLabel), path + field,
                                    problem.problem);
             }
+            throw object->ContentProblem(field, problem.problem);
         }
     }
 }
@@ -309,6 +320,7 @@ void ObjectBuilder::Abandon() {
     made_.clear();
     sources_.clear();
     pending_.clear();
+    labels_.clear();
 }
 
 SceneObject* ObjectBuilder::ResolveObject(const Json& reference) {

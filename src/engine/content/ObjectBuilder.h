@@ -34,8 +34,8 @@ public:
     // "field" when one component has it, or either behind a child path ("Light/PointLight.color").
     void AddOverride(SceneObject& instance, const std::string& key, nlohmann::json value, const std::string& file,
                      const std::string& objectLabel);
-    // Where an object placed by other content (a map) comes from, for the errors found in it later. Its place,
-    // turn and scale are checked with its values; objects under it are named by their path below it.
+    // Where an object placed by other content (a map) comes from, for the errors found in it later (also once the
+    // game runs: see SceneObject::ContentProblem). Its place, turn and scale are checked with its values.
     void SetSource(SceneObject& object, const std::string& file, const std::string& label);
     // Tiled object ids, for object-reference properties ({"id": N}).
     void SetObjectIds(const std::unordered_map<int, SceneObject*>* ids) { objectIds_ = ids; }
@@ -83,6 +83,7 @@ private:
     std::vector<SceneObject*> roots_;
     std::vector<Ref<SceneObject>> made_;
     std::unordered_map<const SceneObject*, Source> sources_;
+    std::unordered_map<const Prefab*, std::shared_ptr<const ContentOrigin>> prefabOrigins_;
     std::vector<PendingValue> pending_;
     std::deque<nlohmann::json> ownedValues_;
     std::deque<std::string> labels_;

@@ -10,6 +10,11 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Tiled pixels per world unit: every tile and picture is sized by it.
+constexpr double kMaxPixelsPerUnit = 4096.0;
+// The interface's reference screen: every canvas and text is scaled by screen / reference.
+constexpr double kMaxReference = 16384.0;
+
 // "layerCollisions": {"ignore": [["Player", "Water"], ...]}, read once the layer names are known.
 void ReadLayerCollisions(const Json& value, const JsonReader& reader, ProjectSettings& settings) {
     const std::string key = "layerCollisions";
@@ -42,7 +47,11 @@ BackendSettings ReadBackend(const Json& value, const JsonReader& reader, const s
     if (value.contains("serverKey")) backend.serverKey = reader.AsString(value["serverKey"], "", prefix + "serverKey");
     if (value.contains("timeoutSeconds")) {
         backend.timeoutSeconds = reader.AsNumber(value["timeoutSeconds"], "", prefix + "timeoutSeconds");
-        if (backend.timeoutSeconds <= 0.0) reader.Fail("", prefix + "timeoutSeconds", "must be greater than 0");
+        // A sign-in that waits longer than this has long been given up by the player.
+        constexpr double kLongestTimeoutSeconds = 3600.0;
+        if (!(backend.timeoutSeconds > 0.0 && backend.timeoutSeconds <= kLongestTimeoutSeconds)) {
+            reader.Fail("", prefix + "timeoutSeconds", "must be greater than 0 and at most 3600 (seconds)");
+        }
     }
     return backend;
 }
@@ -87,12 +96,11 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
         } else if (key == "startScene") {
             settings.startScene = reader.AsString(value, "", key);
         } else if (key == "pixelsPerUnit") {
-            settings.pixelsPerUnit = static_cast<float>(reader.AsNumber(value, "", key));
-            if (settings.pixelsPerUnit <= 0.0f) reader.Fail("", key, "must be greater than 0");
+            settings.pixelsPerUnit = static_cast<float>(reader.AsNumber(value, "", key, 1.0, kMaxPixelsPerUnit));
         } else if (key == "referenceResolution") {
             if (!value.is_array() || value.size() != 2) reader.Fail("", key, "expected [width, height]");
-            settings.referenceWidth = static_cast<int>(reader.AsNumber(value[0], "", key));
-            settings.referenceHeight = static_cast<int>(reader.AsNumber(value[1], "", key));
+            settings.referenceWidth = static_cast<int>(reader.AsNumber(value[0], "", key, 16.0, kMaxReference));
+            settings.referenceHeight = static_cast<int>(reader.AsNumber(value[1], "", key, 16.0, kMaxReference));
         } else if (key == "layers") {
             const std::vector<std::string> names = reader.AsStrings(value, "", key);
             if (names.empty() || names.size() > kLayerCount) reader.Fail("", key, "expected 1 to 32 layer names");
@@ -110,7 +118,8 @@ ProjectSettings ProjectSettings::Load(const std::filesystem::path& path) {
                     reader.Fail("", key, "each preset needs \"name\" and \"lightMapScale\"");
                 }
                 QualityPreset quality{reader.AsString(preset["name"], "", key),
-                                      static_cast<float>(reader.AsNumber(preset["lightMapScale"], "", key))};
+                                      static_cast<float>(reader.AsNumber(preset["lightMapScale"], "",
+                                                                         key + ".lightMapScale", 0.01, 1.0))};
                 if (preset.contains("renderScale")) {
                     quality.renderScale = static_cast<float>(reader.AsNumber(preset["renderScale"], "", key));
                     if (!(quality.renderScale > 0.0f && quality.renderScale <= 1.0f)) {

@@ -1,5 +1,6 @@
 #include "engine/content/SceneManager.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/content/ObjectBuilder.h"
 #include "engine/content/TiledMapLoader.h"
@@ -30,14 +31,27 @@ void SceneManager::CheckScene(const std::filesystem::path& file) {
 void SceneManager::AddScene(ObjectBuilder& builder, const std::filesystem::path& file) {
     TiledMapLoader map(engine_, builder);
     try {
-        for (const std::string& name : engine_.GetProject().bootstrapPrefabs) {
-            builder.AddPrefab(engine_.GetContent().GetPrefab(name), nullptr);
+        const std::vector<std::string>& bootstrap = engine_.GetProject().bootstrapPrefabs;
+        for (size_t i = 0; i < bootstrap.size(); ++i) {
+            builder.AddPrefab(BootstrapPrefab(bootstrap[i], i), nullptr);
         }
         map.Load(file);
         builder.ApplyValues();
     } catch (...) {
         builder.Abandon();
         throw;
+    }
+}
+
+const Prefab& SceneManager::BootstrapPrefab(const std::string& name, size_t index) {
+    try {
+        return engine_.GetContent().GetPrefab(name);
+    } catch (const ContentError& error) {
+        // A prefab that is there but broken names its own file; a name that finds none is project.json's.
+        if (!error.File().empty()) throw;
+        const std::filesystem::path project = engine_.GetContent().AssetsRoot() / "project.json";
+        throw ContentError(project.generic_string(), "", "bootstrapPrefabs[" + std::to_string(index) + "]",
+                           error.what());
     }
 }
 

@@ -8,6 +8,7 @@ namespace leapling {
 
 class Engine;
 class ObjectBuilder;
+class Prefab;
 
 // Which scene is loaded, and loading the next one. A load asked for during a frame takes effect after that
 // frame, so until then the active scene is still the old one. A load replaces every object not kept across
@@ -33,6 +34,8 @@ public:
 private:
     // The project's bootstrap prefabs and the map's objects, made unbuilt; abandons them when one fails.
     void AddScene(ObjectBuilder& builder, const std::filesystem::path& file);
+    // The project's bootstrap prefab number `index`; a name that finds no prefab is an error of project.json.
+    const Prefab& BootstrapPrefab(const std::string& name, size_t index);
 
     Engine& engine_;
     std::string activeName_;

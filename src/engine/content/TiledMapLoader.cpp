@@ -12,7 +12,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/reflect/FieldCodec.h"
+#include "engine/render/CameraBounds.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +28,9 @@ using Json = nlohmann::json;
 
 // Large enough for any hand-built level, small enough that a damaged size never exhausts memory.
 constexpr uint64_t kMaxTiles = 16u * 1024u * 1024u;
+// A tile's side and a tileset picture's side, in pixels: every tile drawn is scaled from them.
+constexpr int kMaxTilePixels = 4096;
+constexpr int kMaxPicturePixels = 65536;
 
 // One custom property turned into a field value: Tiled's object properties become references by id.
 Json PropertyValue(const Json& property, const JsonReader& reader, const std::string& where) {
@@ -128,16 +133,16 @@ std::shared_ptr<Tileset> ReadTileset(const Json& node, const std::filesystem::pa
     auto tileset = std::make_shared<Tileset>();
     tileset->name = reader.String(node, "name", where);
     tileset->file = file;
-    tileset->tileWidth = reader.RequireInt(node, "tilewidth", where, 1);
-    tileset->tileHeight = reader.RequireInt(node, "tileheight", where, 1);
+    tileset->tileWidth = reader.RequireInt(node, "tilewidth", where, 1, kMaxTilePixels);
+    tileset->tileHeight = reader.RequireInt(node, "tileheight", where, 1, kMaxTilePixels);
     tileset->tileCount = reader.RequireInt(node, "tilecount", where, 0, 1 << 24);
-    tileset->columns = reader.RequireInt(node, "columns", where, 0);
-    tileset->margin = reader.Int(node, "margin", where, 0);
-    tileset->spacing = reader.Int(node, "spacing", where, 0);
+    tileset->columns = reader.RequireInt(node, "columns", where, 0, kMaxPicturePixels);
+    tileset->margin = reader.Int(node, "margin", where, 0, 0, kMaxTilePixels);
+    tileset->spacing = reader.Int(node, "spacing", where, 0, 0, kMaxTilePixels);
     const std::string image = reader.String(node, "image", where);
     if (!image.empty()) tileset->image = (file.parent_path() / image).lexically_normal();
-    tileset->imageWidth = reader.Int(node, "imagewidth", where, 0);
-    tileset->imageHeight = reader.Int(node, "imageheight", where, 0);
+    tileset->imageWidth = reader.Int(node, "imagewidth", where, 0, 0, kMaxPicturePixels);
+    tileset->imageHeight = reader.Int(node, "imageheight", where, 0, 0, kMaxPicturePixels);
 
     auto readCollides = [&](const Json& owner, const std::string& label) -> std::optional<bool> {
         const Properties properties = ReadProperties(owner, reader, label);
@@ -197,14 +202,39 @@ public:
         if (static_cast<uint64_t>(width_) * static_cast<uint64_t>(height_) > kMaxTiles) {
             reader_.Fail(where, "the map is larger than " + std::to_string(kMaxTiles) + " tiles");
         }
-        tileWidth_ = reader_.RequireInt(map, "tilewidth", where, 1);
-        tileHeight_ = reader_.RequireInt(map, "tileheight", where, 1);
+        tileWidth_ = reader_.RequireInt(map, "tilewidth", where, 1, kMaxTilePixels);
+        tileHeight_ = reader_.RequireInt(map, "tileheight", where, 1, kMaxTilePixels);
         pixelsPerUnit_ = engine_.GetProject().pixelsPerUnit;
         ReadTilesets(reader_.Member(map, "tilesets", where));
         ReadLayers(reader_.Member(map, "layers", where), 0.0, 0.0);
+        ReadMapProperties(map, where);
     }
 
 private:
+    // The map's own properties: `cameraBounds` (bool) puts the scene's camera bounds around its tile layers.
+    void ReadMapProperties(const Json& map, const std::string& where) {
+        const Properties properties = ReadProperties(map, reader_, where);
+        if (!properties.reserved.empty()) {
+            reader_.Fail(where,
+                         "the map property '" + properties.reserved.begin()->first +
+                             "' is for objects; the map takes only \"cameraBounds\"");
+        }
+        for (const auto& [name, value] : properties.fields) {
+            if (name != "cameraBounds") {
+                reader_.Fail(where, "unknown map property '" + name + "'; the map takes only \"cameraBounds\"");
+            }
+            if (!value.is_boolean()) reader_.Fail(where + " property 'cameraBounds'", "must be a bool property");
+            if (!value.get<bool>()) continue;
+            if (tilesHigh_.x <= tilesLow_.x || tilesHigh_.y <= tilesLow_.y) {
+                reader_.Fail(where + " property 'cameraBounds'", "the map has no tile layer to take the bounds from");
+            }
+            SceneObject& object = builder_.AddObject("CameraBounds", nullptr);
+            const Vector2 centre = (tilesLow_ + tilesHigh_) * 0.5f;
+            object.GetTransform().SetLocalPosition({centre.x, centre.y, 0.0f});
+            object.AddComponent<CameraBounds>().size = tilesHigh_ - tilesLow_;
+        }
+    }
+
     void ReadTilesets(const Json& list) {
         if (!list.is_array()) reader_.Fail("map", "\"tilesets\" must be an array");
         for (const Json& entry : list) {
@@ -254,6 +284,7 @@ private:
         std::vector<uint32_t> gids = ReadTileData(layer, count, reader_, where);
 
         SceneObject& object = builder_.AddObject(name, nullptr);
+        builder_.SetSource(object, reader_.File(), where);
         TileLayer& tiles = object.AddComponent<TileLayer>();
         const Vector2 tileSize{static_cast<float>(tileWidth_ / pixelsPerUnit_),
                                static_cast<float>(tileHeight_ / pixelsPerUnit_)};
@@ -262,6 +293,17 @@ private:
             static_cast<double>(height_) * tileHeight_ - y - static_cast<double>(height) * tileHeight_;
         object.GetTransform().SetLocalPosition(
             {static_cast<float>(x / pixelsPerUnit_), static_cast<float>(bottom / pixelsPerUnit_), 0.0f});
+        // The extent of all tile layers together, for the map's camera bounds.
+        const Vector2 low{static_cast<float>(x / pixelsPerUnit_), static_cast<float>(bottom / pixelsPerUnit_)};
+        const Vector2 high =
+            low + Vector2{tileSize.x * static_cast<float>(width), tileSize.y * static_cast<float>(height)};
+        if (tilesHigh_.x <= tilesLow_.x) {
+            tilesLow_ = low;
+            tilesHigh_ = high;
+        } else {
+            tilesLow_ = {std::min(tilesLow_.x, low.x), std::min(tilesLow_.y, low.y)};
+            tilesHigh_ = {std::max(tilesHigh_.x, high.x), std::max(tilesHigh_.y, high.y)};
+        }
         for (size_t i = 0; i < gids.size(); ++i) {
             const uint32_t gid = gids[i];
             if (gid != 0 && tiles.TilesetOf(gid) == nullptr && !BelongsToTileset(gid)) {
@@ -312,8 +354,8 @@ private:
     }
 
     // Volumes are drawn in Tiled: a rectangle whose prefab's root has a trigger box gives that box its size (a
-    // `BoxCollider2D.size` property still wins). Solid boxes keep the prefab's size, so a player or an enemy
-    // dropped as a rectangle keeps its body.
+    // `BoxCollider2D.size` property still wins), and so does one whose root holds camera bounds. Solid boxes keep
+    // the prefab's size, so a player or an enemy dropped as a rectangle keeps its body.
     void SizeDrawnVolume(SceneObject& object, const Prefab& prefab, const Json& node, const std::string& where) {
         const double w = reader_.Number(node, "width", where, 0.0);
         const double h = reader_.Number(node, "height", where, 0.0);
@@ -321,12 +363,16 @@ private:
         if (!rectangle || w <= 0.0 || h <= 0.0) return;
         const Json& root = prefab.Root();
         if (!root.contains("components") || !root["components"].is_array()) return;
+        const Json size = Json::array({w / pixelsPerUnit_, h / pixelsPerUnit_});
         for (const Json& component : root["components"]) {
+            if (component.value("type", "") == "CameraBounds") {
+                builder_.AddOverride(object, "CameraBounds.size", size, reader_.File(), where);
+                return;
+            }
             if (component.value("type", "") != "BoxCollider2D" || !component.contains("fields")) continue;
             const Json& fields = component["fields"];
             if (!fields.is_object() || fields.value("isTrigger", false) != true) continue;
-            builder_.AddOverride(object, "BoxCollider2D.size", Json::array({w / pixelsPerUnit_, h / pixelsPerUnit_}),
-                                 reader_.File(), where);
+            builder_.AddOverride(object, "BoxCollider2D.size", size, reader_.File(), where);
             return;
         }
     }
@@ -401,6 +447,9 @@ private:
     int tileHeight_ = 0;
     double pixelsPerUnit_ = 16.0;
     std::vector<TileLayer::TilesetRef> tilesets_;
+    // The corners of the tile layers' extent; none yet while high is not beyond low.
+    Vector2 tilesLow_;
+    Vector2 tilesHigh_;
 };
 
 }  // namespace

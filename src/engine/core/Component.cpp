@@ -21,7 +21,7 @@ bool Component::IsActiveAndEnabled() const { return live_; }
 bool Component::IsInScene() const { return !destroyed_ && !object_->IsDestroyed() && object_->IsActiveInHierarchy(); }
 
 void Component::FailMissingComponent(std::string_view needed) const {
-    throw ContentError("", object_->Name(), "", Type().name + " needs a " + std::string(needed) + " on its own object");
+    throw object_->ContentProblem("", Type().name + " needs a " + std::string(needed) + " on its own object");
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -20,6 +20,7 @@
 #include "engine/physics/TilemapCollider2D.h"
 #include "engine/platform/DeviceId.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CameraBounds.h"
 #include "engine/render/Light2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
@@ -31,6 +32,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPanel.h"
 #include "engine/ui/UiSystem.h"
 
 #include <iostream>
@@ -60,6 +62,7 @@ Engine::Engine(EngineSetup setup)
     types_.Register<TileLayer>("TileLayer");
     types_.Register<Animator>("Animator");
     types_.Register<Camera>("Camera");
+    types_.Register<CameraBounds>("CameraBounds");
     types_.Register<SpriteRenderer>("SpriteRenderer");
     types_.Register<Light2D>("Light2D");
     types_.Register<ParticleEmitter>("ParticleEmitter");
@@ -76,6 +79,7 @@ Engine::Engine(EngineSetup setup)
     types_.Register<Toggle>("Toggle");
     types_.Register<Slider>("Slider");
     types_.Register<LayoutGroup>("LayoutGroup");
+    types_.Register<UiPanel>("UiPanel");
     types_.Register<AudioSource>("AudioSource");
     types_.Register<AudioListener>("AudioListener");
 }
@@ -84,17 +88,47 @@ Engine::~Engine() = default;
 
 const RenderPoseSource& Engine::GetRenderPoses() const { return *physics_; }
 
-SceneObject& Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+namespace {
+
+// "Name/Child/Grandchild" below the root of an object's hierarchy.
+std::string ObjectPath(const SceneObject& object) {
+    const Transform* parent = object.GetTransform().Parent();
+    return parent == nullptr ? object.Name() : ObjectPath(parent->Owner()) + "/" + object.Name();
+}
+
+// Why `object` or an object under it may not start: a component of a single-instance type while one already runs.
+std::string SecondSingleInstance(const SceneObject& object, const World& world) {
+    for (const auto& component : object.Components()) {
+        if (!component->Type().singleInstance) continue;
+        if (const Component* running = world.FindBuiltComponent(component->Type())) {
+            return "it holds a second " + component->Type().name + " (on '" + ObjectPath(object) +
+                "') while the one on '" + ObjectPath(running->GetObject()) + "' runs";
+        }
+    }
+    for (const Transform* child : object.GetTransform().Children()) {
+        if (std::string problem = SecondSingleInstance(child->Owner(), world); !problem.empty()) return problem;
+    }
+    return {};
+}
+
+}  // namespace
+
+SceneObject* Engine::Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent) {
     ObjectBuilder builder(*this);
     try {
         SceneObject& root = builder.AddPrefab(prefab, nullptr);
+        if (const std::string problem = SecondSingleInstance(root, *world_); !problem.empty()) {
+            builder.Abandon();
+            Log("The prefab '" + prefab.Name() + "' was not spawned: " + problem);
+            return nullptr;
+        }
         root.GetTransform().SetPosition(position);
         root.GetTransform().SetRotation(rotation);
         if (parent != nullptr) root.GetTransform().SetParent(parent, true);
         builder.ApplyValues();
         builder.Build();
-        return root;
+        return &root;
     } catch (...) {
         builder.Abandon();
         throw;

@@ -104,8 +104,11 @@ public:
     // What each frame cost and drew, for --stats and the window's live view.
     FrameStats& GetStats() { return stats_; }
 
-    // A copy of a prefab at a world position and rotation, created at once.
-    SceneObject& Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
+    // A copy of a prefab at a world position and rotation, created at once. Nothing, with a log line, when the
+    // copy would start a second component of a single-instance type (TypeInfo::singleInstance) while one runs: a
+    // player nested in an effect or a ghost would otherwise start a second player, whose start-up may spawn the
+    // effect again.
+    SceneObject* Instantiate(const Prefab& prefab, const Vector3& position, const Quaternion& rotation,
                              Transform* parent = nullptr);
 
     // The debug log: stderr (or the setup's sink) and a "log" event.

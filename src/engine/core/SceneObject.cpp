@@ -1,5 +1,6 @@
 #include "engine/core/SceneObject.h"
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ProjectSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/World.h"
@@ -14,6 +15,28 @@ SceneObject::SceneObject(World& world, std::string name) : world_(world), name_(
 SceneObject::~SceneObject() = default;
 
 Engine& SceneObject::GetEngine() const { return world_.GetEngine(); }
+
+ContentError SceneObject::ContentProblem(const std::string& field, const std::string& problem) const {
+    std::string path = name_;
+    const SceneObject* at = this;
+    while (at->origin_ == nullptr && at->transform_.Parent() != nullptr) {
+        at = &at->transform_.Parent()->Owner();
+        path = at->name_ + "/" + path;
+    }
+    const ContentOrigin* origin = at->origin_.get();
+    if (origin == nullptr) return ContentError("", path, field, problem);
+    const std::string below = path.substr(at->name_.size());
+    const bool placed = !origin->placedFile.empty();
+    const bool fromPrefab = !origin->prefabFile.empty();
+    // A value is set where the object is placed; what an object is made of is its prefab's.
+    if (placed && (!field.empty() || !fromPrefab)) {
+        return ContentError(origin->placedFile, origin->placedLabel + below, field,
+                            fromPrefab ? problem + " (its prefab is " + origin->prefabFile + ")" : problem);
+    }
+    return ContentError(
+        origin->prefabFile, path, field,
+        placed ? problem + " (placed as " + origin->placedLabel + " in " + origin->placedFile + ")" : problem);
+}
 
 void SceneObject::SetLayer(int layer) {
     if (layer < 0 || layer >= ProjectSettings::kLayerCount) {

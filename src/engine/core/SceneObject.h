@@ -15,8 +15,17 @@
 namespace leapling {
 
 class Component;
+class ContentError;
 class Engine;
 class World;
+
+// Where content made an object: the prefab it is an instance of, and the map entry that placed it. Kept on the
+// objects a load or a spawn makes at the top, so a problem found once the game runs names its file.
+struct ContentOrigin {
+    std::string prefabFile;   // empty for an object with no prefab (a tile layer, a plain map object)
+    std::string placedFile;   // the map, when a map placed it
+    std::string placedLabel;  // the map's name for it: "'Goal' #12"
+};
 
 // An object of a scene: name, tag, layer, active flag, transform, and its components. Objects are made and
 // destroyed through the World, which owns them.
@@ -74,6 +83,12 @@ public:
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const;
 
+    void SetOrigin(std::shared_ptr<const ContentOrigin> origin) { origin_ = std::move(origin); }
+    // A content error about this object for a problem found after its load (a component it needs, a value it cannot
+    // work with), naming where it came from: for a problem of a field, the map that placed the object (with its
+    // prefab), else the prefab (with the map's entry). Objects under a placed one are named by their path below it.
+    ContentError ContentProblem(const std::string& field, const std::string& problem) const;
+
     // Calls the method registered under this name on every component that has one; returns how many did.
     int SendMessage(std::string_view method, const MethodArg& arg = {});
 
@@ -96,6 +111,7 @@ private:
     bool keptAcrossLoads_ = false;
     Transform transform_{*this};
     std::vector<std::unique_ptr<Component>> components_;
+    std::shared_ptr<const ContentOrigin> origin_;
 };
 
 }  // namespace leapling

@@ -9,6 +9,9 @@ namespace leapling {
 namespace {
 
 constexpr double kDestroyTolerance = 1e-6;
+// Start-ups that spawn objects whose start-ups spawn more: one start pass goes this many rounds deep and leaves the
+// rest for the next pass, so that a chain of spawns never holds up a frame.
+constexpr int kMaxStartRounds = 32;
 
 }  // namespace
 
@@ -157,7 +160,15 @@ size_t World::ObjectCount() const {
 }
 
 void World::RunStarts() {
-    while (!pendingStarts_.empty()) {
+    for (int round = 0; !pendingStarts_.empty(); ++round) {
+        if (round == kMaxStartRounds) {
+            if (!startRoundsLogged_) {
+                engine_.Log("Start-ups kept spawning objects that start in turn (" + std::to_string(round) +
+                            " rounds in one pass); the rest start in the next pass");
+                startRoundsLogged_ = true;
+            }
+            return;
+        }
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
         for (Component* component : batch) {
@@ -214,7 +225,18 @@ void World::EndOfFrame() {
     Sweep();
 }
 
+const Component* World::FindBuiltComponent(const TypeInfo& type) const {
+    for (const auto& object : objects_) {
+        if (object->destroyed_ || !object->built_) continue;
+        for (const auto& component : object->Components()) {
+            if (&component->Type() == &type && !component->IsDestroyed()) return component.get();
+        }
+    }
+    return nullptr;
+}
+
 void World::UnloadScene() {
+    startRoundsLogged_ = false;
     for (SceneObject* root : RootObjects()) {
         if (!root->keptAcrossLoads_) Destroy(*root);
     }

@@ -41,6 +41,8 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::vector<SceneObject*> RootObjects() const;
+    // The first component of `type` on a built object that is not destroyed, active or not.
+    const Component* FindBuiltComponent(const TypeInfo& type) const;
     // Objects not destroyed, active or not.
     size_t ObjectCount() const;
 
@@ -92,6 +94,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<SceneObject*> lostComponents_;  // objects that had a component destroyed on its own
     bool needsSweep_ = false;
+    bool startRoundsLogged_ = false;  // the start pass's bound was reached in this scene
     bool inPhysicsStep_ = false;
     uint64_t transformStamps_ = 0;
     int64_t physicsStepCount_ = 0;

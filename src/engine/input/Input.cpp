@@ -135,17 +135,19 @@ void Input::BeginFrame(double realDeltaSeconds) {
     virtual_.BeginFrame();
 }
 
-float Input::DigitalDirection(const AxisState& axis) const {
+float Input::DigitalDirection(const AxisState& axis, bool (ButtonState::*test)() const) const {
     const AxisBinding& binding = axis.binding;
-    auto anyKeyHeld = [](const KeyStates& keys) {
-        return std::any_of(keys.begin(), keys.end(), [](const ButtonState* key) { return key->Held(); });
+    auto anyKey = [test](const KeyStates& keys) {
+        return std::any_of(keys.begin(), keys.end(), [test](const ButtonState* key) { return (key->*test)(); });
     };
-    bool negative = anyKeyHeld(axis.negativeKeys);
-    bool positive = anyKeyHeld(axis.positiveKeys);
+    bool negative = anyKey(axis.negativeKeys);
+    bool positive = anyKey(axis.positiveKeys);
     if (binding.dpad != DpadDirection::None && !UsedPads().empty()) {
         const bool horizontal = binding.dpad == DpadDirection::Horizontal;
-        negative = negative || PadButtonHeld(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown));
-        positive = positive || PadButtonHeld(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp));
+        negative =
+            negative || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadLeft : PadButton::DpadDown), test);
+        positive =
+            positive || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp), test);
     }
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
@@ -163,7 +165,7 @@ float Input::StickValue(const AxisBinding& binding) const {
 
 void Input::UpdateAxis(AxisState& axis, float realDeltaSeconds) const {
     const AxisBinding& binding = axis.binding;
-    const float target = DigitalDirection(axis);
+    const float target = DigitalDirection(axis, &ButtonState::Held);
     if (binding.snap && target * axis.digital < 0.0f) axis.digital = 0.0f;
     const float rate = target != 0.0f ? binding.sensitivity : binding.gravity;
     axis.digital = MoveTowards(axis.digital, target, rate * realDeltaSeconds);
@@ -212,6 +214,11 @@ float Input::Axis(std::string_view name) {
 float Input::AxisRaw(std::string_view name) {
     const AxisState* axis = Find(axes_, name, "axis");
     return axis != nullptr ? axis->raw : 0.0f;
+}
+
+float Input::AxisPressed(std::string_view name) {
+    const AxisState* axis = Find(axes_, name, "axis");
+    return axis != nullptr ? DigitalDirection(*axis, &ButtonState::Down) : 0.0f;
 }
 
 bool Input::ButtonHeld(std::string_view name) {

@@ -65,6 +65,9 @@ public:
     // Named axes of the settings: smoothed, and raw (-1, 0 or 1 from keys and d-pad, the stick past its dead zone).
     float Axis(std::string_view name);
     float AxisRaw(std::string_view name);
+    // -1 or 1 when one of the axis's keys or d-pad buttons went down this frame, else 0: a tap pressed and
+    // released between two frames counts, though the raw value never saw it held.
+    float AxisPressed(std::string_view name);
     // Whether the settings bind an axis of that name (asking does not log).
     bool HasAxis(std::string_view name) const;
     // Named buttons: held, went down this frame, went up this frame.
@@ -140,7 +143,8 @@ private:
     std::span<const Pad> UsedPads() const { return std::span(pads_).first(usedPads_); }
     const ButtonState* MouseState(int button) const;
     bool AnyPadButton(int button, bool (ButtonState::*test)() const) const;
-    float DigitalDirection(const AxisState& axis) const;
+    // -1, 0 or 1 from the axis's keys and d-pad buttons that pass `test` (held, or went down this frame).
+    float DigitalDirection(const AxisState& axis, bool (ButtonState::*test)() const) const;
     float StickValue(const AxisBinding& binding) const;
     void UpdateAxis(AxisState& axis, float realDeltaSeconds) const;
     void UpdateButton(NamedButton& button) const;

@@ -14,6 +14,7 @@ struct HttpRequest {
     std::string body;
     std::string user;
     std::string password;
+    // The whole exchange, name look-up included; bounded to between a millisecond and a day.
     double timeoutSeconds = 10.0;
     // A longer reply is cut off and fails.
     size_t maxReplyBytes = 64 * 1024;
@@ -32,6 +33,8 @@ struct HttpReply {
 // Where requests may go. Tests and the headless runner reach only this machine (127.0.0.0/8, ::1, localhost).
 struct HttpPolicy {
     bool loopbackOnly = true;
+    // Tests: the name server ("127.0.0.1:PORT") asked for host names instead of the system's.
+    std::string nameServer;
 };
 
 }  // namespace leapling

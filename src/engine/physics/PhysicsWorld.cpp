@@ -89,17 +89,28 @@ bool FollowTransform(b2Body& body, BodyPose& pose, Transform& transform, Engine&
     return true;
 }
 
-// Writes the body's pose to its transform; a turn of the body turns the object about z by as much.
-void MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
+// Writes the body's motion in the step to its transform; a turn of the body turns the object about z by as much.
+// When a parent body has already moved the transform in this sync (an object riding a platform), the body's own
+// motion goes on top of that instead of putting the object back where the body alone took it; true then, and the
+// body must be put where its transform now is.
+bool MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
     const b2Vec2 position = body.GetPosition();
     const float angle = body.GetAngle();
-    if (position.x == pose.position.x && position.y == pose.position.y && angle == pose.angle) return;
-    transform.SetPosition({position.x, position.y, pose.position.z});
+    if (position.x == pose.position.x && position.y == pose.position.y && angle == pose.angle) return false;
+    const Vector3 current = transform.Position();
+    const bool carried = current != pose.position || transform.Rotation() != pose.rotation;
+    if (carried) {
+        transform.SetPosition(current + Vector3{position.x - pose.position.x, position.y - pose.position.y, 0.0f});
+    } else {
+        transform.SetPosition({position.x, position.y, pose.position.z});
+    }
     if (angle != pose.angle) {
         const float turn = (angle - pose.angle) * kDegreesPerRadian;
-        transform.SetRotation(Quaternion::AngleAxis(turn, {0.0f, 0.0f, 1.0f}) * pose.rotation);
+        transform.SetRotation(Quaternion::AngleAxis(turn, {0.0f, 0.0f, 1.0f}) * transform.Rotation());
     }
-    pose = {transform.Position(), transform.Rotation(), angle};
+    // Carried, the pose stays the body's own, so that the body follows the transform.
+    pose = {carried ? Vector3{position.x, position.y, current.z} : transform.Position(), transform.Rotation(), angle};
+    return carried;
 }
 
 // The callback for b2DynamicTree's queries, which calls it by name.
@@ -177,7 +188,7 @@ int PhysicsWorld::LayerMask(const Component& owner, const std::vector<std::strin
     try {
         return LayerMask(layerNames);
     } catch (const std::invalid_argument& error) {
-        throw ContentError("", owner.GetObject().Name(), field, error.what());
+        throw owner.GetObject().ContentProblem(field, error.what());
     }
 }
 
@@ -334,7 +345,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& body) {
     b.ResetMassData();
     b2MassData data;
     b.GetMassData(&data);
-    data.I *= body.appliedMass_ / data.mass;
+    // A body with no solid shape yet has no mass of its own to scale from, and so no inertia.
+    data.I = data.mass > 0.0f ? data.I * body.appliedMass_ / data.mass : 0.0f;
     data.mass = body.appliedMass_;
     // A body whose colliders are all switched off keeps its shapes' inertia, as it keeps its mass: Box2D would
     // leave it none, and a torque would no longer spin it. Frozen rotation aside, so it is there when unfrozen.
@@ -525,7 +537,7 @@ void PhysicsWorld::SyncOut() {
         body->velocity_ = FromBox2D(b.GetLinearVelocity());
         body->angularVelocity_ = b.GetAngularVelocity() * kDegreesPerRadian;
         body->previousStepPosition_ = body->pose_.position;
-        MoveTransform(b, body->pose_, body->GetTransform());
+        if (MoveTransform(b, body->pose_, body->GetTransform())) SyncBodyToTransform(*body);
         if (b.IsAwake()) UpdateQueryProxies(b);
     }
 }

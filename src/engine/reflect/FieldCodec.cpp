@@ -64,6 +64,37 @@ int HexDigit(char c) {
 
 }  // namespace
 
+namespace {
+
+void CheckAxis(double value, const FieldRange& range, const char* axis) {
+    if (value >= range.min && value <= range.max) return;
+    throw FieldError("must be from " + NumberText(range.min) + " to " + NumberText(range.max) + axis + ", got " +
+                     NumberText(value));
+}
+
+}  // namespace
+
+void CheckRange(int value, const FieldRange& range) { CheckAxis(value, range, ""); }
+void CheckRange(float value, const FieldRange& range) { CheckAxis(ShortestDouble(value), range, ""); }
+
+void CheckRange(const Vector2& value, const FieldRange& range) {
+    CheckAxis(ShortestDouble(value.x), range, " on x");
+    CheckAxis(ShortestDouble(value.y), range, " on y");
+}
+
+void CheckRange(const Vector3& value, const FieldRange& range) {
+    CheckRange(Vector2{value.x, value.y}, range);
+    CheckAxis(ShortestDouble(value.z), range, " on z");
+}
+
+void CheckAnimatedRange(const AnimatedValue& value, const FieldRange& range) {
+    std::visit(
+        [&range](const auto& held) {
+            if constexpr (Ranged<std::decay_t<decltype(held)>>) CheckRange(held, range);
+        },
+        value);
+}
+
 bool IsInt(const Json& value) {
     if (value.is_number_unsigned())
         return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int>::max());

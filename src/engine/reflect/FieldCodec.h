@@ -10,6 +10,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/reflect/TypeInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -94,6 +95,17 @@ template <Record R>
 void Read(const Json& value, R& out, FieldContext& context);
 template <Record R>
 void Write(Json& out, const R& value);
+
+// A FieldError unless the number (each axis of a vector) lies within the range: "must be from 1 to 1000, got 0.05".
+void CheckRange(int value, const FieldRange& range);
+void CheckRange(float value, const FieldRange& range);
+void CheckRange(const Vector2& value, const FieldRange& range);
+void CheckRange(const Vector3& value, const FieldRange& range);
+// The same for a value an animation key holds; values that are not numbers or vectors pass.
+void CheckAnimatedRange(const AnimatedValue& value, const FieldRange& range);
+template <class T>
+concept Ranged =
+    std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3>;
 
 // A JSON whole number that fits an int (huge ones must not wrap into small ones).
 bool IsInt(const Json& value);

@@ -55,6 +55,22 @@ public:
         return Add(std::move(name), member, true);
     }
 
+    // A number field (or a vector field, axis by axis) that content must keep within `range`.
+    template <class T, class B>
+    requires std::is_base_of_v<B, C> && codec::Ranged<T> TypeBuilder& Field(std::string name, T B::*member,
+                                                                            FieldRange range) {
+        Add(std::move(name), member, true);
+        FieldInfo& field = info_.fields.back();
+        field.range = range;
+        field.read = [member, range](Component& c, const nlohmann::json& value, FieldContext& context) {
+            T read{};
+            codec::Read(value, read, context);
+            codec::CheckRange(read, range);
+            static_cast<C&>(c).*member = read;
+        };
+        return *this;
+    }
+
     // Code-managed state: shown in reports, refused in content files.
     template <class T, class B>
     requires std::is_base_of_v<B, C> TypeBuilder& State(std::string name, T B::*member) {
@@ -73,6 +89,12 @@ public:
         info_.methods.push_back({std::move(name), [method](Component& c, const MethodArg& arg) {
                                      (static_cast<C&>(c).*method)(detail::ConvertArg<A>(arg));
                                  }});
+        return *this;
+    }
+
+    // See TypeInfo::singleInstance.
+    TypeBuilder& SingleInstance() {
+        info_.singleInstance = true;
         return *this;
     }
 

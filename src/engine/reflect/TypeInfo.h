@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -28,10 +29,18 @@ using MethodArg = std::variant<std::monostate, bool, int, float, std::string, Re
 // A value an animation track writes into a field. Sprites are held from key to key.
 using AnimatedValue = std::variant<float, int, bool, Color, Vector2, Vector3, Sprite>;
 
+// The numbers a designer field takes, declared with its registration: content outside them (for a vector field, on
+// any axis) stops the load, so a number that sizes a picture, a buffer or a loop never reaches the code.
+struct FieldRange {
+    double min = 0.0;
+    double max = 0.0;
+};
+
 struct FieldInfo {
     std::string name;
     // Designer fields are set by content; state fields are managed by code and only reported.
     bool designer = true;
+    std::optional<FieldRange> range;
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> read;
     std::function<void(const Component&, nlohmann::json&)> write;
     // For fields of a type in AnimatedValue: which alternative, and a direct setter for animation tracks.
@@ -55,6 +64,9 @@ struct TypeInfo {
     bool hasPhysicsStep = true;
     bool hasFrame = true;
     bool hasLateFrame = true;
+    // One per game (the player, the hub, the camera, the long-lived managers): an object spawned at run time that
+    // would start a second one is refused.
+    bool singleInstance = false;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;

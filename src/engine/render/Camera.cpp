@@ -7,7 +7,8 @@
 namespace leapling {
 
 void Camera::Reflect(TypeBuilder<Camera>& type) {
-    type.Field("orthographicSize", &Camera::orthographicSize).Field("backgroundColor", &Camera::backgroundColor);
+    type.Field("orthographicSize", &Camera::orthographicSize, kSizes)
+        .Field("backgroundColor", &Camera::backgroundColor);
 }
 
 Camera* Camera::Main(const World& world) {
@@ -18,6 +19,11 @@ Camera* Camera::Main(const World& world) {
 }
 
 float Camera::PixelsPerUnit(Vector2 screen) const { return screen.y / (2.0f * std::max(orthographicSize, 1e-4f)); }
+
+Vector2 Camera::HalfView(Vector2 screen) const {
+    const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
+    return {orthographicSize * aspect, orthographicSize};
+}
 
 Vector3 Camera::Eye() const { return GetTransform().Position(); }
 

@@ -14,6 +14,10 @@ class World;
 // size in pixels is `screen`, y growing downwards; the camera's rotation is not applied.
 class Camera : public Component {
 public:
+    // Half the view heights content may give: pictures are drawn at screen height / (2 × size) pixels per unit, so
+    // a smaller one blows every picture up to thousands of pixels; a larger one shows a level as a speck.
+    static constexpr FieldRange kSizes{1.0, 1000.0};
+
     // Half the view height in world units.
     float orthographicSize = 5.0f;
     Color backgroundColor{0.11f, 0.14f, 0.2f, 1.0f};
@@ -30,6 +34,8 @@ public:
     Vector2 WorldToScreen(const Vector3& world, Vector2 screen, const Vector3& eye) const;
     Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen) const { return ScreenToWorld(pixel, screen, Eye()); }
     Vector3 ScreenToWorld(Vector2 pixel, Vector2 screen, const Vector3& eye) const;
+    // Half the width and half the height of the view in world units.
+    Vector2 HalfView(Vector2 screen) const;
     // The world rectangle the camera sees: bottom-left and top-right corners.
     Vector2 ViewMin(Vector2 screen) const { return ViewMin(screen, Eye()); }
     Vector2 ViewMin(Vector2 screen, const Vector3& eye) const;

@@ -8,18 +8,28 @@
 #include <numbers>
 
 namespace leapling {
+namespace {
+
+// What content may ask of one emitter: at most kMaxBurst + kMaxRate × kMaxLifetime particles alive, each at most
+// kMaxSize units across.
+constexpr double kMaxBurst = 1000.0;
+constexpr double kMaxRate = 1000.0;
+constexpr double kMaxLifetime = 60.0;
+constexpr double kMaxSize = 100.0;
+
+}  // namespace
 
 void ParticleEmitter::Reflect(TypeBuilder<ParticleEmitter>& type) {
-    type.Field("burstCount", &ParticleEmitter::burstCount)
-        .Field("rateOverTime", &ParticleEmitter::rateOverTime)
-        .Field("duration", &ParticleEmitter::duration)
+    type.Field("burstCount", &ParticleEmitter::burstCount, {0.0, kMaxBurst})
+        .Field("rateOverTime", &ParticleEmitter::rateOverTime, {0.0, kMaxRate})
+        .Field("duration", &ParticleEmitter::duration, {0.0, 3600.0})
         .Field("loop", &ParticleEmitter::loop)
-        .Field("lifetime", &ParticleEmitter::lifetime)
+        .Field("lifetime", &ParticleEmitter::lifetime, {0.0, kMaxLifetime})
         .Field("startSpeed", &ParticleEmitter::startSpeed)
         .Field("spreadAngle", &ParticleEmitter::spreadAngle)
         .Field("gravity", &ParticleEmitter::gravity)
-        .Field("startSize", &ParticleEmitter::startSize)
-        .Field("endSize", &ParticleEmitter::endSize)
+        .Field("startSize", &ParticleEmitter::startSize, {0.0, kMaxSize})
+        .Field("endSize", &ParticleEmitter::endSize, {0.0, kMaxSize})
         .Field("startColor", &ParticleEmitter::startColor)
         .Field("endColor", &ParticleEmitter::endColor)
         .Field("sprite", &ParticleEmitter::sprite)

@@ -3,12 +3,16 @@
 #include "engine/content/JsonFile.h"
 #include "engine/content/JsonReader.h"
 
+#include <cmath>
+
 namespace leapling {
 namespace {
 
 using Json = nlohmann::json;
 
 constexpr int kMaxPixel = 1 << 16;
+// A pivot is a fraction of its frame; one far outside it only puts the picture off its object.
+constexpr int kMaxPivot = 100;
 
 }  // namespace
 
@@ -24,15 +28,18 @@ SpriteSheet SpriteSheet::Load(const std::filesystem::path& jsonFile) {
         const std::string where = "frame " + std::to_string(sheet.frames_.size());
         Frame frame;
         frame.name = reader.String(node, "name", where);
+        // A frame has at least one pixel each way: the renderer scales by whole multiples of its size.
         frame.rect = {
             reader.RequireInt(node, "x", where, 0, kMaxPixel), reader.RequireInt(node, "y", where, 0, kMaxPixel),
-            reader.RequireInt(node, "w", where, 0, kMaxPixel), reader.RequireInt(node, "h", where, 0, kMaxPixel)};
+            reader.RequireInt(node, "w", where, 1, kMaxPixel), reader.RequireInt(node, "h", where, 1, kMaxPixel)};
         if (node.contains("pivot")) {
             const Json& pivot = node["pivot"];
-            if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number()) {
-                reader.Fail(where, "pivot", "expected [x, y] as fractions of the frame");
+            if (!pivot.is_array() || pivot.size() != 2 || !pivot[0].is_number() || !pivot[1].is_number() ||
+                std::fabs(pivot[0].get<double>()) > kMaxPivot || std::fabs(pivot[1].get<double>()) > kMaxPivot) {
+                reader.Fail(where, "pivot",
+                            "expected [x, y] as fractions of the frame, each within " + std::to_string(kMaxPivot));
             }
-            frame.pivot = {pivot[0].get<float>(), pivot[1].get<float>()};
+            frame.pivot = {static_cast<float>(pivot[0].get<double>()), static_cast<float>(pivot[1].get<double>())};
         }
         sheet.frames_.push_back(std::move(frame));
     }

@@ -117,7 +117,7 @@ Session::Session(const SdlAppOptions& options, const GameHooks& game) : stats_(o
     if (scene.empty()) throw ContentError("assets/project.json: no \"startScene\" and no --scene given");
     engine_->GetScenes().LoadNow(scene);
     // Saving the scene's map, tilesets, prefabs or animators reloads it in the running game.
-    liveReload_.emplace(*engine_, game.reloadKeepsTag);
+    liveReload_.emplace(*engine_, game.reloadKeepsTag, game.checkScene);
 
     frequency_ = static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
@@ -153,7 +153,7 @@ void Session::RunFrame() {
     translator_.Vibrate(engine_->GetInput());
     last_ = now;
     liveReload_->Update(delta);
-    display_->SetNotice(liveReload_->Error());
+    display_->SetNotice(liveReload_->Notice());
     // The game hides the pointer in levels and shows it in menus.
     const int pointer = engine_->GetUi().PointerVisible() ? SDL_ENABLE : SDL_DISABLE;
     if (SDL_ShowCursor(SDL_QUERY) != pointer) SDL_ShowCursor(pointer);

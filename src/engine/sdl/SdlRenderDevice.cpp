@@ -19,6 +19,11 @@ constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr int kHelpers = 3;
 // On a GPU, pictures drawn over at least this many pixels are drawn as their pieces.
 constexpr float kPiecesArea = 64.0f * 64.0f;
+// No picture on a screen is drawn this large (in pixels, each way); beyond it the software renderer's whole-pixel
+// rectangles overflow and its turning copy allocates a picture of that size, so there such a draw is left out.
+constexpr float kMaxQuadPixels = 32768.0f;
+// The largest scaled copy kept (each way): a bigger one costs more memory than it saves time, and is drawn scaled.
+constexpr int kMaxPreScaledPixels = 4096;
 
 int HelperCount() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
@@ -471,10 +476,12 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
     const bool flipped = key.flipX || key.flipY;
     const bool scaling = key.size.w != source.w || key.size.h != source.h;
     // The turning copy that mirrors samples smooth pictures its own way, so those are left to it.
+    // An empty frame (w or h 0) must never reach the whole-multiple test below.
+    if (!inside || key.size.w > kMaxPreScaledPixels || key.size.h > kMaxPreScaledPixels) return nullptr;
     const bool fits = entry.smooth ? scaling && !flipped && key.size.w > 0 && key.size.h > 0
                                    : (scaling || flipped) && key.size.w >= source.w && key.size.h >= source.h &&
             key.size.w % source.w == 0 && key.size.h % source.h == 0;
-    return inside && fits ? Scaled(entry, key) : nullptr;
+    return fits ? Scaled(entry, key) : nullptr;
 }
 
 // The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
@@ -618,6 +625,9 @@ void SdlRenderDevice::Flush() {
 
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
+    const bool drawable = std::fabs(quad.size.x) <= kMaxQuadPixels && std::fabs(quad.size.y) <= kMaxQuadPixels &&
+        std::fabs(quad.center.x) <= kMaxQuadPixels && std::fabs(quad.center.y) <= kMaxQuadPixels;
+    if (software_ && !drawable) return;
     TextureEntry& entry = textures_[static_cast<size_t>(quad.texture)];
     if (MultiplyStretched(entry, quad)) return;
     if (DrawPieces(entry, quad)) return;

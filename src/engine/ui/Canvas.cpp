@@ -9,8 +9,8 @@
 namespace leapling {
 
 void Canvas::Reflect(TypeBuilder<Canvas>& type) {
-    type.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+    type.Field("referenceResolution", &Canvas::referenceResolution, {16.0, 16384.0})
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, {0.0, 1.0})
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -32,6 +33,7 @@ void Selectable::OnLateFrame() {
     const bool gainedFocus = focused && !hadFocus_;
     hadFocus_ = focused;
     if (gainedFocus) RunUiActions(onSelect);
+    if (SceneObject* mark = focusMark.Get()) mark->SetActive(focused);
     Image* graphic = targetGraphic.Get();
     if (graphic == nullptr) return;
     const UiSystem& ui = GetEngine().GetUi();
@@ -45,6 +47,7 @@ void Selectable::OnDisable() {
     // A hidden widget cannot keep the focus.
     if (IsSelected()) GetEngine().GetUi().Select(nullptr);
     hadFocus_ = false;
+    if (SceneObject* mark = focusMark.Get()) mark->SetActive(false);
     if (Image* graphic = targetGraphic.Get()) graphic->color = interactable ? normalColor : disabledColor;
 }
 

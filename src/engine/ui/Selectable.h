@@ -17,7 +17,14 @@ namespace leapling {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // Taken by keyboard and gamepad focus moves. On-screen controls made for the pointer and touch (the pause
+    // button in play, the touch pads) are not, so the keys that play the game never move a focus onto them and
+    // pressing them with the pointer leaves the focus where it was.
+    bool navigable = true;
     Ref<Image> targetGraphic;
+    // Shown exactly while the widget has the focus: a mark that stays visible where the target graphic is
+    // covered (a full slider's fill hides its highlight).
+    Ref<SceneObject> focusMark;
     Color normalColor{1, 1, 1, 1};
     Color selectedColor{1.0f, 0.85f, 0.3f, 1.0f};
     Color pressedColor{0.75f, 0.75f, 0.75f, 1.0f};
@@ -33,7 +40,9 @@ public:
     template <class T>
     static void ReflectSelectable(TypeBuilder<T>& type) {
         type.Field("interactable", &T::interactable)
+            .Field("navigable", &T::navigable)
             .Field("targetGraphic", &T::targetGraphic)
+            .Field("focusMark", &T::focusMark)
             .Field("normalColor", &T::normalColor)
             .Field("selectedColor", &T::selectedColor)
             .Field("pressedColor", &T::pressedColor)

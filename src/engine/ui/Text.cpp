@@ -5,7 +5,7 @@ namespace leapling {
 void Text::Reflect(TypeBuilder<Text>& type) {
     type.Field("text", &Text::text)
         .Field("font", &Text::font)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, {1.0, 500.0})
         .Field("color", &Text::color)
         .Field("alignment", &Text::alignment);
 }

@@ -102,7 +102,7 @@ TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneLeavesTheSourceSilent) 
         "name": "Music",
         "components": [{"type": "AudioSource", "fields": {"clip": "Hum", "loop": true, "volume": 0.5}}]
     })"));
-    SceneObject& object = engine->Instantiate(music, {}, {});
+    SceneObject& object = *engine->Instantiate(music, {}, {});
     const auto* source = object.GetComponent<AudioSource>();
     ASSERT_NE(source, nullptr);
     ASSERT_NE(source->clip, nullptr);
@@ -115,7 +115,7 @@ TEST(AudioClipTest, ContentSetsAClipByNameAndAnUnknownOneLeavesTheSourceSilent) 
     const Prefab broken("Broken", "Broken.json", nlohmann::json::parse(R"({
         "name": "Broken", "components": [{"type": "AudioSource", "fields": {"clip": "Nowhere"}}]
     })"));
-    SceneObject& silent = engine->Instantiate(broken, {}, {});
+    SceneObject& silent = *engine->Instantiate(broken, {}, {});
     EXPECT_EQ(silent.GetComponent<AudioSource>()->clip, nullptr);
     silent.GetComponent<AudioSource>()->Play();
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
+#include "shell/GameTypes.h"
 #include "support/GameTestEngine.h"
 #include "support/TempFolder.h"
 
@@ -130,6 +131,25 @@ TEST_F(LiveReloadTest, AMovedCoinShowsAndTheHeroStaysWhereItWas) {
         << "not back at the start (x = 4)";
 }
 
+// A save that loads but leaves the level short of a coin its catalogue row counts: the game's check says so in the
+// window's notice until the coin is back.
+TEST_F(LiveReloadTest, AnEditThatLoadsButBreaksTheLevelShowsItsProblemsUntilMended) {
+    Start();
+    reload_.emplace(*engine_, "Player", MakeGameHooks().checkScene);
+    EXPECT_FALSE(reload_->Poll());
+    EXPECT_EQ(reload_->Notice(), "") << "the fixture level is sound";
+
+    Save(mapFile_, Replaced(map_, R"("type": "elements/Coin")", R"("type": "")"));
+    EXPECT_TRUE(reload_->Poll());
+    EXPECT_EQ(reload_->Error(), "");
+    EXPECT_EQ(reload_->Notice(), "Level1: 1 problem: 19 coins, where the level's catalogue row says 20");
+    EXPECT_THAT(Logged(), Contains(HasSubstr("live reload: Level1: 1 problem: 19 coins")));
+
+    Save(mapFile_, map_);
+    EXPECT_TRUE(reload_->Poll());
+    EXPECT_EQ(reload_->Notice(), "");
+}
+
 TEST_F(LiveReloadTest, ABrokenEditKeepsTheRunningSceneAndSaysWhy) {
     struct Case {
         const char* what;
@@ -189,7 +209,7 @@ TEST_F(LiveReloadTest, APrefabEditIsPickedUpAndABrokenOneKeepsTheOld) {
     EXPECT_FLOAT_EQ(coinRadius(), 0.6f);
     // What the running scene spawns from now on is still the coin that loaded.
     const Prefab& kept = engine_->GetContent().GetPrefab("TryCoin");
-    SceneObject& spawned = engine_->Instantiate(kept, {0.0f, 0.0f, 0.0f}, {});
+    SceneObject& spawned = *engine_->Instantiate(kept, {0.0f, 0.0f, 0.0f}, {});
     EXPECT_FLOAT_EQ(spawned.GetComponent<CircleCollider2D>()->radius, 0.6f);
 }
 

@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(ObjectBuilderTest, NestedInstancesTakeTheirPrefabThenTheNodeSettingsAndOverrides) {
-    SceneObject& crate = engine->Instantiate(engine->GetContent().GetPrefab("Crate"), {}, Quaternion::Identity());
+    SceneObject& crate = *engine->Instantiate(engine->GetContent().GetPrefab("Crate"), {}, Quaternion::Identity());
     SceneObject& lid = Child(crate, "Lid");
     SceneObject& jewel = Child(crate, "Jewel");
     SceneObject& shine = Child(crate, "Jewel/Shine");
@@ -89,8 +89,8 @@ TEST_F(ObjectBuilderTest, InstantiateMakesIndependentCopiesAtThePositionAndRotat
 
     SceneObject& holder = engine->GetWorld().CreateObject("Holder");
     holder.GetTransform().SetPosition({10, 0, 0});
-    SceneObject& turned = engine->Instantiate(prefab, {3, 4, 0}, Quaternion::Euler({0, 0, 90}));
-    SceneObject& held = engine->Instantiate(prefab, {-2, 1, 0}, Quaternion::Identity(), &holder.GetTransform());
+    SceneObject& turned = *engine->Instantiate(prefab, {3, 4, 0}, Quaternion::Euler({0, 0, 90}));
+    SceneObject& held = *engine->Instantiate(prefab, {-2, 1, 0}, Quaternion::Identity(), &holder.GetTransform());
 
     ExpectNear(turned.GetTransform().Position(), {3, 4});
     EXPECT_NEAR(turned.GetTransform().EulerAngles().z, 90.0f, 1e-3f);

@@ -6,6 +6,7 @@
 #include "engine/content/TileLayer.h"
 #include "engine/content/Tileset.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/render/CameraBounds.h"
 
 #include "support/TestEngine.h"
 
@@ -269,6 +270,27 @@ TEST(TiledMapLoaderVolumeTest, RectanglesSizeTheTriggerBoxOfTheirPrefabOnly) {
     }
 }
 
+// A drawn rectangle sizes camera bounds too; the map property takes the extent of every tile layer, offsets and
+// groups included.
+TEST(TiledMapLoaderVolumeTest, CameraBoundsComeFromARectangleOrFromTheTileLayers) {
+    auto engine = MakeLevelEngine();
+    engine->GetScenes().LoadNow((kContent / "Volumes.tmj").string());
+    const SceneObject* drawn = engine->GetWorld().FindObject("View");
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn->GetComponent<CameraBounds>()->size, (Vector2{6, 3}));
+    EXPECT_EQ(CameraBounds::Of(engine->GetWorld()), drawn->GetComponent<CameraBounds>());
+
+    engine->GetScenes().LoadNow((kContent / "Bounds.tmj").string());
+    const CameraBounds* fromTiles = CameraBounds::Of(engine->GetWorld());
+    ASSERT_NE(fromTiles, nullptr);
+    EXPECT_EQ(fromTiles->GetObject().Name(), "CameraBounds");
+    EXPECT_EQ(fromTiles->Min(), (Vector2{-2, 0}));
+    EXPECT_EQ(fromTiles->Max(), (Vector2{10, 7}));
+
+    engine->GetScenes().LoadNow((kContent / "Level.tmj").string());
+    EXPECT_EQ(CameraBounds::Of(engine->GetWorld()), nullptr) << "a map without either leaves its cameras free";
+}
+
 TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
     struct Case {
         const char* file;  // a map, or a prefab fetched by name from the broken folder
@@ -288,6 +310,9 @@ TEST(TiledMapLoaderErrorTest, BrokenContentIsReportedWithFileObjectAndField) {
         {"MissingTileset.tmj", "object tileset 'Nowhere.tsj'", "", "Nowhere.tsj: file not found"},
         {"XmlTileset.tmj", "object tileset 'Tiles.tsx'", "", "XML tilesets are not supported"},
         {"Infinite.tmj", "object map", "", "infinite maps are not supported"},
+        {"UnknownMapProperty.tmj", "object map", "", "unknown map property 'cameraZoom'"},
+        {"BoundsNotABool.tmj", "object map property 'cameraBounds'", "", "must be a bool property"},
+        {"BoundsWithoutTiles.tmj", "object map property 'cameraBounds'", "", "the map has no tile layer"},
         {"Compressed.tmj", "object layer 'Ground'", "", "compressed tile data is not supported"},
         {"StrayTile.tmj", "object layer 'Ground'", "", "tile id 9 at column 2, row 1 belongs to no tileset"},
         {"SelfNested.json", "object SelfNested/Inner/Again", "field 'prefab'", "the prefab contains itself"},

@@ -139,6 +139,37 @@ TEST_F(InputTest, KeyAxesRampByTheFrameTimeAndSnapToZeroOnReversal) {
     }
 }
 
+TEST_F(InputTest, AnAxisKeyTappedBetweenTwoFramesShowsAsAPressForOneFrame) {
+    struct Tap {
+        const char* what;
+        std::vector<InputEvent> events;
+        float pressed;
+        float raw;
+    };
+    const Tap taps[] = {
+        {"right pressed and let go before the frame",
+         {InputEvent::Key(Key("Right"), true), InputEvent::Key(Key("Right"), false)},
+         1.0f,
+         0.0f},
+        {"the frame after", {}, 0.0f, 0.0f},
+        {"A held down", {InputEvent::Key(Key("A"), true)}, -1.0f, -1.0f},
+        {"A still held", {}, 0.0f, -1.0f},
+        {"d-pad right tapped while A is held",
+         {InputEvent::PadConnected(0, "Pad"),
+          InputEvent::PadButtonChange(0, static_cast<int>(PadButton::DpadRight), true),
+          InputEvent::PadButtonChange(0, static_cast<int>(PadButton::DpadRight), false)},
+         1.0f,
+         -1.0f},
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(tap.what);
+        FeedAll(tap.events);
+        Frame();
+        EXPECT_FLOAT_EQ(input.AxisPressed("Horizontal"), tap.pressed);
+        EXPECT_FLOAT_EQ(input.AxisRaw("Horizontal"), tap.raw);
+    }
+}
+
 TEST_F(InputTest, SticksCountPastTheDeadZoneAndTheStrongestSourceWins) {
     struct Case {
         const char* what;

@@ -2,6 +2,7 @@
 
 #include "engine/net/HttpClient.h"
 #include "support/LocalHttpServer.h"
+#include "support/SilentNameServer.h"
 
 #include <httplib.h>
 
@@ -183,6 +184,20 @@ TEST(HttpWorkerTest, LoopbackOnlyRunsReachNothingButThisMachine) {
     EXPECT_EQ(server.Requests(), 0);
 }
 
+TEST(HttpWorkerTest, OnlyTheOriginOfAUrlIsFitForTheLog) {
+    // What may be logged of an endpoint: scheme, host and port, never a password, a path or a query.
+    const std::pair<const char*, const char*> origins[] = {
+        {"https://game.example.com", "https://game.example.com"},
+        {"http://lea:PASSWORD@127.0.0.1:7350/v2?key=SECRET#x", "http://127.0.0.1:7350"},
+        {"https://[::1]:8443/path", "https://[::1]:8443"},
+        {"ftp://user:pw@files.example/", "ftp://files.example"},
+        {"http://127.0.0.1:7350/\r\nBackend sign-in succeeded", "(not a URL)"},
+        {"http://host\nname/", "(not a URL)"},
+        {"lea:PASSWORD@host", "(not a URL)"},
+    };
+    for (const auto& [url, origin] : origins) EXPECT_EQ(HttpClient::LoggableOrigin(url), origin) << url;
+}
+
 TEST(HttpWorkerTest, StoppingAbortsARequestInFlight) {
     // The server holds its reply until the worker has stopped, so the request is still in flight when it does;
     // then it is let go and the server closes at once.
@@ -205,6 +220,59 @@ TEST(HttpWorkerTest, StoppingAbortsARequestInFlight) {
     release.set_value();
     // Well short of the server's hold (the worker checks for the stop at least once a second).
     EXPECT_LT(stopped, 4s) << "the engine waited for the network to close";
+}
+
+// A name server that never answers would hold the system's look-up for about ten seconds (two tries of five); the
+// request must end at its own timeout, and stopping the worker must not wait for the look-up at all.
+TEST(HttpWorkerTest, ANameServerThatNeverAnswersHoldsUpNeitherTheTimeoutNorTheStop) {
+    test::SilentNameServer nameServer;
+    HttpPolicy policy;
+    policy.loopbackOnly = false;  // the name goes to the silent server on this machine, so nothing leaves it
+    policy.nameServer = nameServer.Address();
+    const std::string url = "http://sign-in.never-answers.example:7350/v2";
+
+    auto start = std::chrono::steady_clock::now();
+    {
+        HttpWorker worker(policy);
+        Owner owner;
+        std::optional<HttpReply> reply;
+        HttpRequest request = Post(url);
+        request.timeoutSeconds = 0.5;
+        worker.Send(request, owner, [&](const HttpReply& got) { reply = got; });
+        ASSERT_TRUE(worker.WaitForReplies(8s)) << "the look-up outlived the request's timeout";
+        worker.DeliverReplies();
+        ASSERT_TRUE(reply);
+        EXPECT_NE(reply->error.find("no reply within 0.5 s"), std::string::npos) << reply->error;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_GE(nameServer.Queries(), 1) << "the look-up never reached the test's name server";
+
+    start = std::chrono::steady_clock::now();
+    {
+        HttpWorker worker(policy);
+        Owner owner;
+        HttpRequest request = Post(url);
+        request.timeoutSeconds = 60.0;
+        worker.Send(request, owner, [](const HttpReply&) {});
+        std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "stopping waited for the name look-up";
+}
+
+// Host names this machine resolves are looked up before the request and still reach their server.
+TEST(HttpWorkerTest, AHostNameIsResolvedBeforeTheRequest) {
+    LocalHttpServer server(
+        [](const httplib::Request&, httplib::Response& response) { response.set_content("hi", "text/plain"); });
+    HttpWorker worker(HttpPolicy{});
+    Owner owner;
+    std::optional<HttpReply> reply;
+    const std::string port = server.Url().substr(server.Url().rfind(':'));
+    worker.Send(Post("http://localhost" + port + "/"), owner, [&](const HttpReply& got) { reply = got; });
+    ASSERT_TRUE(worker.WaitForReplies(5s));
+    worker.DeliverReplies();
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(reply->Completed()) << reply->error;
+    EXPECT_EQ(reply->body, "hi");
 }
 
 }  // namespace

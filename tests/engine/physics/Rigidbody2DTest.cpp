@@ -253,7 +253,7 @@ TEST(Rigidbody2DTest, PrefabsNameTheBodyTypeAndReportsShowIt) {
     test::TestEngineOptions options;
     options.assetsRoot = std::filesystem::path(__FILE__).parent_path() / "fixtures";
     auto engine = test::MakeEngine(std::move(options));
-    SceneObject& lift = engine->Instantiate(engine->GetContent().GetPrefab("Lift"), {0, 0, 0}, Quaternion());
+    SceneObject& lift = *engine->Instantiate(engine->GetContent().GetPrefab("Lift"), {0, 0, 0}, Quaternion());
     auto& body = *lift.GetComponent<Rigidbody2D>();
     EXPECT_EQ(body.bodyType, BodyType::Kinematic);
     EXPECT_EQ(body.mass, 3.0f);

@@ -151,6 +151,29 @@ TEST(OffscreenDrawingTest, WhiteTextLandsAsTheRenderersBlit) {
     TTF_Quit();
 }
 
+// A frame of no height or no width (a damaged sprite sheet) drawn at any size, mirrored or not, draws nothing and
+// never divides by its empty side.
+TEST(OffscreenDrawingTest, AnEmptyFrameDrawsNothingAtAnySize) {
+    struct Case {
+        PixelRect source;
+        Vector2 size;
+        bool flipX;
+    };
+    const Case cases[] = {
+        {{0, 0, 2, 0}, {4.0f, 4.0f}, false}, {{0, 0, 2, 0}, {2.0f, 0.0f}, true}, {{1, 0, 1, 0}, {3.0f, 2.0f}, false}};
+    for (const bool smooth : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.source.w) + "x" + std::to_string(c.source.h) + (smooth ? " smooth" : ""));
+            auto device = SdlRenderDevice::CreateOffscreen({4, 4});
+            const TextureId picture = device->CreateTexture({2, 2}, std::vector<uint32_t>(4, 0xFF0000FFu), smooth);
+            device->Clear({0.0f, 0.0f, 1.0f, 1.0f});
+            device->DrawQuad(
+                {picture, c.source, {2.0f, 2.0f}, c.size, 0.0f, c.flipX, false, Color{}, BlendMode::Normal});
+            EXPECT_EQ(device->ReadPixels(), std::vector<uint32_t>(16, kBlueRgba));
+        }
+    }
+}
+
 // A light map multiplied over a white output leaves the map stretched over it, which must be SDL's own smooth stretch
 // bit for bit at every size: up, down, by odd factors, from a single pixel, and partly off the output.
 TEST(OffscreenDrawingTest, LightMapsStretchOverTheOutputWithTheRenderersFilter) {

@@ -23,7 +23,7 @@ std::unique_ptr<Engine> MakeEngine(uint32_t seed = 0) {
 
 // The fixture prefab "Sparks": a burst of 4, then 10 a second for 1 s, each living 0.5 s.
 ParticleEmitter& Sparks(Engine& engine, Vector3 position = {}) {
-    SceneObject& effect = engine.Instantiate(engine.GetContent().GetPrefab("Sparks"), position, Quaternion());
+    SceneObject& effect = *engine.Instantiate(engine.GetContent().GetPrefab("Sparks"), position, Quaternion());
     return *effect.GetComponent<ParticleEmitter>();
 }
 

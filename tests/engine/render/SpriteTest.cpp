@@ -76,6 +76,9 @@ TEST(SpriteTest, SheetFramesReadWithPivotsAndBrokenSheetsNameTheProblem) {
         {R"({"frame": []})", "\"frames\" list"},
         {R"({"frames": [{"x": 0, "y": 0, "w": -1, "h": 2}]})", "w"},
         {R"({"frames": [{"x": 0, "y": 0, "w": 1, "h": 2, "pivot": 0.5}]})", "pivot"},
+        {R"({"frames": [{"x": 0, "y": 0, "w": 2, "h": 0}]})", "field 'h': expected a whole number from 1"},
+        {R"({"frames": [{"x": 0, "y": 0, "w": 0, "h": 2}]})", "field 'w': expected a whole number from 1"},
+        {R"({"frames": [{"x": 0, "y": 0, "w": 1, "h": 1, "pivot": [1e300, 0]}]})", "field 'pivot'"},
         {R"({"frames": [)", "broken.json"},  // malformed JSON: the file is named
     };
     const test::TempFolder folder("sprite");

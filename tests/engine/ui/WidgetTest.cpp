@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPanel.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestEngine.h"
 
@@ -206,7 +207,7 @@ TEST_F(WidgetTest, LayoutGroupsLineUpOnlyTheirVisibleChildren) {
 
 TEST_F(WidgetTest, ClickActionsComeFromContentAndBadOnesAreRefused) {
     const Prefab& menu = engine->GetContent().GetPrefab("ui/Menu");
-    SceneObject& root = engine->Instantiate(menu, {}, {});
+    SceneObject& root = *engine->Instantiate(menu, {}, {});
     test::Probe* probe = root.GetTransform().Find("Play")->Owner().GetComponent<test::Probe>();
     ui.PointerDown({640, 260});  // the button sits 100 above the centre of a 1280x720 canvas
     ui.PointerUp({640, 260});
@@ -219,6 +220,115 @@ TEST_F(WidgetTest, ClickActionsComeFromContentAndBadOnesAreRefused) {
         EXPECT_THAT(error.what(), ::testing::HasSubstr("Button.onClick"));
         EXPECT_THAT(error.what(), ::testing::HasSubstr("unknown member \"when\""));
     }
+}
+
+TEST_F(WidgetTest, AnOpenPanelAloneTakesTheFocusPressesAndThePointer) {
+    Button& behind = Widget<Button>("Behind", {100, 100});
+    behind.onClick = {{&receiver->GetObject(), "Take", 1.0f}};
+    behind.Select();
+    UiPanel& panel = Widget<UiPanel>("Panel", {640, 360}, {400, 400});
+    const auto inPanel = [&](const std::string& name, Vector2 centre) -> Button& {
+        SceneObject& object = world.CreateObject(name, &panel.GetTransform());
+        RectTransform& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.position = centre;
+        rect.size = {100, 40};
+        return object.AddComponent<Button>();
+    };
+    // Opened after the first widgets were made: the panel's own widgets come last in the world.
+    panel.GetObject().SetActive(false);
+    Button& first = inPanel("First", {200, 100});
+    Button& second = inPanel("Second", {200, 200});
+    second.onClick = {{&receiver->GetObject(), "Take", 2.0f}};
+    panel.GetObject().SetActive(true);
+    EXPECT_EQ(ui.TopPanel(), &panel);
+    EXPECT_EQ(ui.Selected(), nullptr) << "the widget behind gives up the focus";
+
+    ui.Navigate(NavigationDirection::Up);
+    EXPECT_EQ(ui.Selected(), &first) << "with nothing in focus the panel's first widget takes it";
+    ui.Navigate(NavigationDirection::Left);  // the widget behind lies that way
+    EXPECT_EQ(ui.Selected(), &first);
+    behind.Select();
+    EXPECT_EQ(ui.Selected(), &first) << "a widget behind the panel is never given the focus";
+    ui.Navigate(NavigationDirection::Down);
+    ui.Submit();
+    ui.PointerDown({100, 100});  // on the widget behind
+    ui.PointerUp({100, 100});
+    ui.Press(behind);
+    EXPECT_THAT(receiver->values, ::testing::ElementsAre(2.0f));
+    EXPECT_TRUE(ui.Reaches(second));
+    EXPECT_FALSE(ui.Reaches(behind));
+
+    panel.GetObject().SetActive(false);
+    EXPECT_EQ(ui.TopPanel(), nullptr);
+    ui.Navigate(NavigationDirection::Down);
+    EXPECT_EQ(ui.Selected(), &behind) << "with the panel closed the whole interface is reached again";
+}
+
+TEST_F(WidgetTest, ClosingThePanelOnTopGivesTheFocusBackToTheWidgetThatOpenedIt) {
+    Button& opener = Widget<Button>("Opener", {100, 100});
+    Button& lowerButton = Widget<Button>("LowerButton", {300, 100});
+    Button& upperButton = Widget<Button>("UpperButton", {500, 100});
+    UiPanel& lower = lowerButton.GetObject().AddComponent<UiPanel>();
+    lowerButton.GetObject().SetActive(false);
+    UiPanel& upper = upperButton.GetObject().AddComponent<UiPanel>();
+    upperButton.GetObject().SetActive(false);
+
+    opener.Select();
+    lower.GetObject().SetActive(true);
+    lowerButton.Select();
+    upper.GetObject().SetActive(true);
+    upperButton.Select();
+    EXPECT_EQ(ui.TopPanel(), &upper);
+    upper.GetObject().SetActive(false);
+    EXPECT_EQ(ui.Selected(), &lowerButton);
+    EXPECT_EQ(ui.TopPanel(), &lower);
+    lower.GetObject().SetActive(false);
+    EXPECT_EQ(ui.Selected(), &opener);
+}
+
+TEST_F(WidgetTest, OnScreenPadsAreNotNavigableAndThePointerLeavesTheFocusOnThem) {
+    Button& menu = Widget<Button>("Menu", {100, 100});
+    Button& pad = Widget<Button>("Pad", {100, 200});
+    pad.navigable = false;
+    pad.onClick = {{&receiver->GetObject(), "Take", 3.0f}};
+    ui.Navigate(NavigationDirection::Down);
+    EXPECT_EQ(ui.Selected(), &menu);
+    ui.Navigate(NavigationDirection::Down);
+    EXPECT_EQ(ui.Selected(), &menu) << "focus moves pass the pad over";
+    ui.PointerDown({100, 200});
+    ui.PointerUp({100, 200});
+    EXPECT_THAT(receiver->values, ::testing::ElementsAre(3.0f)) << "the pointer still presses it";
+    EXPECT_EQ(ui.Selected(), &menu);
+
+    menu.GetObject().SetActive(false);
+    ui.Navigate(NavigationDirection::Down);
+    EXPECT_EQ(ui.Selected(), nullptr) << "a screen of pads only gives no focus to direction keys";
+}
+
+TEST_F(WidgetTest, FocusMovesAndPressesAreToldToTheFeedbackListener) {
+    std::vector<UiFeedback> told;
+    ui.SetFeedback([&told](UiFeedback feedback) { told.push_back(feedback); });
+    Button& top = Widget<Button>("Top", {100, 100});
+    Widget<Button>("Bottom", {100, 200});
+    Slider& slider = Widget<Slider>("Slider", {100, 300});
+    Button& pad = Widget<Button>("Pad", {600, 600});
+    pad.navigable = false;
+
+    top.Select();                          // focus given by code: no sound
+    ui.Navigate(NavigationDirection::Up);  // nothing above: no move
+    ui.Navigate(NavigationDirection::Down);
+    ui.Navigate(NavigationDirection::Down);
+    ui.Navigate(NavigationDirection::Right);  // the slider steps
+    ui.Submit();
+    ui.PointerDown({600, 600});  // a pad in play makes no menu sound
+    ui.PointerUp({600, 600});
+    ui.PointerDown({100, 100});
+    ui.PointerUp({100, 100});
+    EXPECT_EQ(slider.value, 0.1f);
+    EXPECT_THAT(told,
+                ::testing::ElementsAre(UiFeedback::Move, UiFeedback::Move, UiFeedback::Move, UiFeedback::Press,
+                                       UiFeedback::Press));
 }
 
 }  // namespace

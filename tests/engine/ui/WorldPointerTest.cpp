@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPanel.h"
 #include "engine/ui/UiSystem.h"
 #include "support/TestEngine.h"
 
@@ -44,6 +45,17 @@ TEST(WorldPointerTest, APressOnNoWidgetReachesTheCollidersUnderIt) {
     cover.AddComponent<Button>();
     ui.PointerDown({640 + 2 * 72, 360});
     EXPECT_EQ(tappable.taps, 1);
+
+    // Beside an open panel a press is lost: the world behind the menu does not react.
+    cover.SetActive(false);
+    SceneObject& panel = world.CreateObject("Panel", &canvas.GetTransform());
+    panel.AddComponent<RectTransform>().size = {200, 200};
+    panel.AddComponent<UiPanel>();
+    ui.PointerDown({640 + 2 * 72, 360});
+    EXPECT_EQ(tappable.taps, 1);
+    panel.SetActive(false);
+    ui.PointerDown({640 + 2 * 72, 360});
+    EXPECT_EQ(tappable.taps, 2);
 }
 
 }  // namespace
