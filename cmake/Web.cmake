@@ -2,8 +2,7 @@
 #
 # The same sources as the desktop build, except the back ends that differ in a browser: a file under a back end's
 # browser/ folder takes the place of the file of the same name beside it (the frame loop and window, the HTTP
-# worker, the crash reporter), and the files named here have no place in a browser at all.
-set(LEAPLING_DESKTOP_ONLY_SOURCES ${CMAKE_SOURCE_DIR}/src/engine/net/HttpClient.cpp)
+# worker and the client's URL rules, the crash reporter).
 
 # The SDL libraries are built static for the page, under their -static names.
 foreach(library SDL2::SDL2 SDL2_image::SDL2_image SDL2_ttf::SDL2_ttf)
@@ -25,7 +24,7 @@ include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
-# Swaps the files of LIST in each FOLDER for their browser/ twins and drops the desktop-only ones.
+# Swaps the files of LIST in each FOLDER for their browser/ twins.
 function(leapling_browser_sources list)
   set(sources ${${list}})
   foreach(folder ${ARGN})
@@ -36,7 +35,6 @@ function(leapling_browser_sources list)
       list(APPEND sources ${twin})
     endforeach()
   endforeach()
-  list(REMOVE_ITEM sources ${LEAPLING_DESKTOP_ONLY_SOURCES})
   set(${list} ${sources} PARENT_SCOPE)
 endfunction()
 

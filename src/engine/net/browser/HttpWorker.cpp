@@ -5,40 +5,17 @@
 
 #include "engine/net/HttpWorker.h"
 
+#include "engine/net/HttpClient.h"
+
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace leapling {
 namespace {
-
-// The host of an http or https URL, lower case, with an IPv6 address's brackets; empty for any other URL.
-std::string UrlHost(std::string_view url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string_view::npos) return {};
-    std::string name(url.substr(0, scheme));
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (name != "http" && name != "https") return {};
-    std::string_view rest = url.substr(scheme + 3);
-    rest = rest.substr(0, rest.find_first_of("/?#"));
-    if (const size_t at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
-    const size_t end = rest.front() == '[' ? rest.find(']') + 1 : rest.find(':');
-    std::string host(rest.substr(0, end));
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
-    return host;
-}
-
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost" || host == "[::1]") return true;
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    char tail = 0;
-    return std::sscanf(host.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) == 4 && a == 127 && b < 256 && c < 256 &&
-        d < 256;
-}
 
 std::string Base64(const std::string& bytes) {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -107,10 +84,11 @@ HttpWorker::~HttpWorker() {
 
 void HttpWorker::Send(HttpRequest request, const Lifetime& owner, Callback callback) {
     ++inFlight_;
-    const std::string host = UrlHost(request.url);
     std::string refused;
-    if (host.empty()) refused = "refused: only http and https URLs are reached";
-    if (policy_.loopbackOnly && !IsLoopbackHost(host)) {
+    if (request.url.rfind("http://", 0) != 0 && request.url.rfind("https://", 0) != 0) {
+        refused = "refused: only http and https URLs are reached";
+    }
+    if (policy_.loopbackOnly && !HttpClient::IsLoopbackUrl(request.url)) {
         refused = "refused: this run may only reach this machine (127.0.0.1, ::1, localhost)";
     }
     if (!refused.empty()) {
