@@ -143,16 +143,19 @@ std::string ControlBindings::Shown(const ControlAction& action, BindingDevice de
 
 void ControlBindings::Rebind(const ControlAction& action, BindingDevice device, int code) {
     std::vector<int>& mine = Of(action, device);
-    const std::optional<int> replaced = mine.empty() ? std::nullopt : std::optional<int>(mine.front());
-    if (replaced == code) return;
+    // The key or button the action gives up, if it had one (kept as a flag and a value: GCC 12 at -O2 takes an
+    // optional's value here for uninitialised).
+    const bool hadOne = !mine.empty();
+    const int replaced = hadOne ? mine.front() : 0;
+    if (hadOne && replaced == code) return;
     for (const ControlAction& other : Actions()) {
         const bool meets = (other.inPlay && action.inPlay) || (other.inMenus && action.inMenus);
         if (&other == &action || !meets) continue;
         std::vector<int>& theirs = Of(other, device);
         if (!Contains(theirs, code)) continue;
         // The other action takes the replaced key in the taken one's place, or simply lets it go.
-        if (replaced && !Contains(theirs, *replaced)) {
-            std::replace(theirs.begin(), theirs.end(), code, *replaced);
+        if (hadOne && !Contains(theirs, replaced)) {
+            std::replace(theirs.begin(), theirs.end(), code, replaced);
         } else {
             std::erase(theirs, code);
         }
