@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,17 +73,24 @@ int RunWindow(const std::vector<std::string>& args) {
     return leapling::RunSdlApp(options, leapling::MakeGameHooks());
 }
 
-// --tiled-project FILE: the Tiled project of the game's types and prefabs (assets/Leapling.tiled-project).
-int WriteTiledProject(const std::string& file) {
-    const std::filesystem::path assets = FindAssets();
+// A quiet engine on the shipped content with the game's types, for the commands that read content and stop.
+std::unique_ptr<leapling::Engine> MakeContentEngine(const std::filesystem::path& assets,
+                                                    const leapling::GameHooks& game) {
     leapling::EngineSetup setup;
     setup.assetsRoot = assets;
     setup.project = leapling::ProjectSettings::Load(assets / "project.json");
     setup.logSink = [](const std::string&) {};
-    leapling::Engine engine(std::move(setup));
-    leapling::MakeGameHooks().registerTypes(engine.GetTypes());
+    auto engine = std::make_unique<leapling::Engine>(std::move(setup));
+    game.registerTypes(engine->GetTypes());
+    return engine;
+}
+
+// --tiled-project FILE: the Tiled project of the game's types and prefabs (assets/Leapling.tiled-project).
+int WriteTiledProject(const std::string& file) {
+    const std::filesystem::path assets = FindAssets();
+    const std::unique_ptr<leapling::Engine> engine = MakeContentEngine(assets, leapling::MakeGameHooks());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << leapling::TiledProject::Write(engine.GetTypes(), assets / "prefabs", engine.GetProject().bootstrapPrefabs);
+    out << leapling::TiledProject::Write(engine->GetTypes(), assets / "prefabs", engine->GetProject().bootstrapPrefabs);
     if (!out.flush()) throw leapling::ContentError(file, "", "", "cannot write the Tiled project");
     return 0;
 }
@@ -90,14 +98,9 @@ int WriteTiledProject(const std::string& file) {
 // --check SCENE|FILE.tmj: loads the scene as the game would and lists what a designer should hear of, one line per
 // problem; exit 0 when it is sound, 1 when something was found or it does not load.
 int CheckScene(const std::string& scene) {
-    const std::filesystem::path assets = FindAssets();
-    leapling::EngineSetup setup;
-    setup.assetsRoot = assets;
-    setup.project = leapling::ProjectSettings::Load(assets / "project.json");
-    setup.logSink = [](const std::string&) {};
-    leapling::Engine engine(std::move(setup));
     const leapling::GameHooks game = leapling::MakeGameHooks();
-    game.registerTypes(engine.GetTypes());
+    const std::unique_ptr<leapling::Engine> owned = MakeContentEngine(FindAssets(), game);
+    leapling::Engine& engine = *owned;
     engine.GetScenes().LoadNow(scene);
     const std::string name = engine.GetScenes().ActiveSceneName();
     const std::vector<std::string> problems = game.checkScene(engine);
