@@ -33,7 +33,7 @@ namespace leapling {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int64_t kFramesPerMinute = 60 * 60;
+constexpr int64_t kFramesPerMinute = int64_t{60} * 60;
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -155,7 +155,7 @@ int Soak(int64_t frames, uint32_t seed) {
 }  // namespace leapling
 
 int main(int argc, char** argv) {
-    int64_t frames = 10 * 60 * leapling::kFramesPerMinute;
+    int64_t frames = int64_t{10} * 60 * leapling::kFramesPerMinute;
     uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
