@@ -1,8 +1,10 @@
 // Soak: hours of simulated play, headless and as fast as the machine goes. Seeded random input (keys, gamepads
 // plugged in and out, sticks, buttons, the mouse and touches) plays over every scene in assets/scenes (each one
 // in a first round, then at random), with a scene load every few simulated minutes. It prints the resident memory at
-// every simulated hour; the aim is hour 10 within 2 MB of hour 1. A content error, a crash or (in the sanitizer build)
-// a leak fails the run.
+// every simulated hour; the aim is hour 10 within 2 MB of hour 1. It also compares the resident memory at the end
+// with the one once the first round has loaded every scene (and so every asset): growth beyond kEndGrowthMarginMb
+// fails the run (in the optimised build; the address sanitizer holds on to freed memory for a while, so there it
+// is only printed), as do a content error, a crash or (in the sanitizer build) a leak.
 //
 //     leapling_soak [--hours H | --minutes M] [--seed K]
 
@@ -34,6 +36,15 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int64_t kFramesPerMinute = int64_t{60} * 60;
+// What the end may hold above the first round's end: the allocator's and (in the sanitizer build) the
+// sanitizer's own bookkeeping move by a few megabytes; anything kept per frame grows far past it (a line a
+// frame is about 3.5 MB per simulated 10 minutes).
+constexpr double kEndGrowthMarginMb = 8.0;
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kResidentMemoryMeansWhatIsKept = false;
+#else
+constexpr bool kResidentMemoryMeansWhatIsKept = true;
+#endif
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -116,9 +127,11 @@ int Soak(int64_t frames, uint32_t seed) {
     const int64_t firstRoundStay = std::max<int64_t>(
         1, std::min<int64_t>(2 * kFramesPerMinute, frames / (2 * static_cast<int64_t>(scenes.size()))));
     int loads = 0;
+    double afterFirstRound = -1.0;
     for (int64_t frame = 0; frame < frames; ++frame) {
         if (frame == nextLoad) {
             const bool firstRound = loads < static_cast<int>(scenes.size());
+            if (!firstRound && afterFirstRound < 0.0) afterFirstRound = ResidentMegabytes();
             const std::string& scene = firstRound ? scenes[static_cast<size_t>(loads)] : player.Pick(scenes);
             try {
                 engine.GetScenes().LoadNow(scene);
@@ -142,6 +155,16 @@ int Soak(int64_t frames, uint32_t seed) {
         "soak: %d scene loads, %lld log lines, %.1f s of real time (%.0f frames a second), resident %.1f MB "
         "at the end\n",
         loads, static_cast<long long>(logLines), seconds, static_cast<double>(frames) / seconds, ResidentMegabytes());
+    if (afterFirstRound >= 0.0) {
+        const double growth = ResidentMegabytes() - afterFirstRound;
+        const bool kept = growth <= kEndGrowthMarginMb;
+        std::printf("soak: resident %.1f MB once every scene was loaded, %+.2f MB since (margin %.0f MB) %s\n",
+                    afterFirstRound, growth, kEndGrowthMarginMb,
+                    !kResidentMemoryMeansWhatIsKept ? "not checked under the address sanitizer"
+                        : kept                      ? "ok"
+                                                    : "MISSED");
+        if (kResidentMemoryMeansWhatIsKept && !kept) return 1;
+    }
     if (hourly.size() >= 10) {
         const double growth = hourly[9] - hourly[0];
         std::printf("soak: hour 10 - hour 1 = %+.2f MB (aim: within 2 MB) %s\n", growth,

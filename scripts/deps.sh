@@ -34,3 +34,7 @@ LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev lib
 LEAPLING_TEST_PACKAGES=(libgtest-dev libgmock-dev libcpp-httplib-dev libssl-dev)
 # Building the Debian package (dpkg-shlibdeps and file compute its dependencies) and checking what it installs.
 LEAPLING_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream)
+# The browser build: Emscripten, Debian's source packages of the libraries (apt-get source needs dpkg-dev) and the
+# browser its test drives (and npm, for the test's puppeteer-core, where node brings none).
+LEAPLING_WEB_PACKAGES=(emscripten cmake ninja-build pkg-config dpkg-dev python3)
+LEAPLING_WEB_TEST_PACKAGES=(chromium)

@@ -205,11 +205,13 @@ void PlayerMovement::DieOnFallingOutOfTheLevel() {
     // A body squeezed into the ground (a platform pressing it into a corner) drops through the level's colliders;
     // without this the fall would never end. A dead body falls through the level on purpose: its collider is off.
     if (respawning_ || immortal || !mainCollider_ || !mainCollider_->IsEnabled()) return;
-    if (GetTransform().Position().y < fallLimit) StartRoutine(Respawn());
+    if (GetTransform().Position().y < fallLimit) StartRoutine(Respawn(true));
 }
 
-Routine PlayerMovement::Respawn() {
-    if (!immortal && !respawning_) Die();
+Routine PlayerMovement::Respawn(bool fellOut) {
+    // Invincibility spares the player everything that kills but a fall out of the level.
+    const bool spared = !fellOut && UserInterface::instance && UserInterface::instance->Invincible();
+    if (!immortal && !respawning_ && !spared) Die();
     co_await WaitSeconds{respawnTime};
     respawning_ = false;
 }

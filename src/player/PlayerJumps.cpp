@@ -12,6 +12,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
+#include "shell/UserInterface.h"
+
+#include <utility>
 
 namespace leapling {
 
@@ -20,6 +23,10 @@ namespace {
 // A released jump button (or a wall-jump press) still counts for this long: a jump pressed just before landing
 // or just before reaching the wall is not lost.
 constexpr float kJumpBufferSeconds = 0.1f;
+// Forgiving jumps: a jump pressed up to five frames at 60 per second after walking off a ledge, and a wall jump up
+// to four frames after leaving the wall, still count (a hair more, for the sums of frame times).
+constexpr double kCoyoteSeconds = 5.0 / 60.0 + 1.0e-4;
+constexpr double kWallGraceSeconds = 4.0 / 60.0 + 1.0e-4;
 
 }  // namespace
 
@@ -38,16 +45,29 @@ void PlayerMovement::ReadJumpButton() {
         resetJumpFlagRoutine_ = StartRoutine(ResetJumpFlag());
     }
 
+    const double now = GetEngine().GetTime().GameTime();
+    if (pressed && !isGrounded_ && ForgivingJumps() && now - lastGroundedTime_ <= kCoyoteSeconds) {
+        coyotePressTime_ = now;
+    }
+
     // A wall jump needs a fresh press in the air beside a wall whose side is not cooling down. Jumping off one
-    // side frees the other at once, so a shaft can be climbed wall to wall.
-    const bool wallReady = (hitLeftWall_ && canDoLeftWallJump_) || (hitRightWall_ && canDoRightWallJump_);
+    // side frees the other at once, so a shaft can be climbed wall to wall. Forgiving jumps keep the wall just
+    // left for a few frames.
+    bool leftWall = hitLeftWall_;
+    bool rightWall = hitRightWall_;
+    if (!leftWall && !rightWall && LeftWallJustNow()) {
+        leftWall = lastWallSide_ < 0.0f;
+        rightWall = lastWallSide_ > 0.0f;
+    }
+    const bool wallReady = (leftWall && canDoLeftWallJump_) || (rightWall && canDoRightWallJump_);
     if (!isGrounded_ && wallReady && pressed) {
         wallJumpFlag_ = true;
-        if (hitLeftWall_) {
+        if (ForgivingJumps()) graceWallSide_ = rightWall ? 1.0f : -1.0f;
+        if (leftWall) {
             StartRoutine(DelayLeftWallJump());
             canDoRightWallJump_ = true;
         }
-        if (hitRightWall_) {
+        if (rightWall) {
             StartRoutine(DelayRightWallJump());
             canDoLeftWallJump_ = true;
         }
@@ -56,12 +76,35 @@ void PlayerMovement::ReadJumpButton() {
     }
 
     grabWall_ = (hitLeftWall_ || hitRightWall_) && !isGrounded_;
+    if (grabWall_) {
+        lastWallTime_ = now;
+        // The right wall wins when both are touched, as the facing does.
+        lastWallSide_ = hitRightWall_ ? 1.0f : -1.0f;
+    }
+}
+
+bool PlayerMovement::ForgivingJumps() const {
+    return UserInterface::instance && UserInterface::instance->ForgivingJumps();
+}
+
+bool PlayerMovement::LeftWallJustNow() const {
+    return ForgivingJumps() && !isGrounded_ && GetEngine().GetTime().GameTime() - lastWallTime_ <= kWallGraceSeconds;
+}
+
+void PlayerMovement::NoteGroundAndWall() {
+    if (!isGrounded_) return;
+    // Standing, walking or falling onto the ground: a jump's own rise opens no grace.
+    if (rb_->Velocity().y <= 0.0f) lastGroundedTime_ = GetEngine().GetTime().GameTime();
+    lastWallTime_ = -1.0e9;
+    graceWallSide_ = 0.0f;
 }
 
 void PlayerMovement::TryGroundJump() {
-    // No grace after leaving a ledge: the ground must be there in this very step. A pad underfoot or a pending
-    // pad throw launches the player instead.
-    if (!canJump_ || !jumpFlag || !(isGrounded_ || underwater) || IsOnTopOf(ElementTags::Jumper)) return;
+    // The ground must be there in this very step, unless a forgiving press came just after leaving it. A pad
+    // underfoot or a pending pad throw launches the player instead.
+    const bool graced =
+        GetEngine().GetTime().GameTime() - std::exchange(coyotePressTime_, -1.0e9) <= kJumpBufferSeconds;
+    if (!canJump_ || !jumpFlag || !(isGrounded_ || underwater || graced) || IsOnTopOf(ElementTags::Jumper)) return;
     if (jumperReaction_ && jumperReaction_->forceToApply.Length() != 0.0f) return;
 
     rb_->SetVelocity({rb_->Velocity().x, 0.0f});
@@ -81,23 +124,27 @@ void PlayerMovement::UpdateDragAndWallJump() {
     if (!grabWall_ || underwater) {
         // Under water the player never wall-jumps.
         rb_->drag = underwater ? underwaterDrag : defaultDrag;
+        // Just off a wall, forgiving jumps still push away from the side it was on.
+        if (!underwater && !isGrounded_ && wallJumpFlag_ && graceWallSide_ != 0.0f) WallJump(graceWallSide_ < 0.0f);
         return;
     }
     rb_->drag = defaultDrag;
     if (isGrounded_) return;
     // The wall slows the player only on the way down.
     rb_->drag = rb_->Velocity().y < 0.0f ? wallJumpDrag : defaultDrag;
-    if (wallJumpFlag_) WallJump();
+    // The player faces the wall it clings to, so the push goes the other way.
+    if (wallJumpFlag_) {
+        WallJump(!renderersToFlip_.empty() && renderersToFlip_.front() && renderersToFlip_.front()->flipX);
+    }
 }
 
-void PlayerMovement::WallJump() {
+void PlayerMovement::WallJump(bool wallOnLeft) {
     rb_->SetVelocity({rb_->Velocity().x, 0.0f});
     rb_->AddForce({0.0f, jumpForce});
     wallJumpFlag_ = false;
-    // The player faces the wall it clings to, so the push goes the other way.
-    const bool facingLeft = !renderersToFlip_.empty() && renderersToFlip_.front() && renderersToFlip_.front()->flipX;
-    customHorizontalForce = facingLeft ? wallJumpForce : -wallJumpForce;
-    ParticleManager::SpawnAt(facingLeft ? "WallJumpL" : "WallJumpR", GetTransform());
+    graceWallSide_ = 0.0f;
+    customHorizontalForce = wallOnLeft ? wallJumpForce : -wallJumpForce;
+    ParticleManager::SpawnAt(wallOnLeft ? "WallJumpL" : "WallJumpR", GetTransform());
     AudioManager::Play("WallJump");
     // Skins switched on since start-up take the trigger too.
     for (Animator* animator : GetObject().GetComponentsInChildren<Animator>()) {

@@ -99,6 +99,7 @@ void PlayerMovement::OnFrame() {
         canDoLeftWallJump_ = true;
         canDoRightWallJump_ = true;
     }
+    NoteGroundAndWall();
     if (!allowedToMove) {
         KeepStandingAnimationCurrent();
         return;

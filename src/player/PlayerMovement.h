@@ -100,7 +100,8 @@ public:
     void DieOnFallingOutOfTheLevel();
     // The death sequence: unless immortal or already dying, the player is thrown up spinning, falls through the
     // level and the hub fades out to a retry; either way the dying state ends after respawnTime.
-    Routine Respawn();
+    // A fall out of the level kills even an invincible player (the hub's assist).
+    Routine Respawn(bool fellOut = false);
     // No death for `time` seconds of game time. Instances do not stack: the first to end clears `immortal`.
     Routine BeTemporarilyImmortal(float time);
 
@@ -123,6 +124,7 @@ private:
         int wallMask = 0;
         bool rising = false;
         float landingReach = 0.0f;
+        bool forgiving = false;
         bool operator==(const ProbeKey&) const = default;
     };
     std::optional<ProbeKey> probedAt_;
@@ -151,6 +153,18 @@ private:
     // The companions on the player object: a pending pad throw blocks the jump, and the water one knows the drags.
     Ref<ReactToJumper> jumperReaction_;
     Ref<ReactToWater> waterReaction_;
+    // Forgiving jumps (the hub's assist; never reported, so reports of plain play stay as they were): game time of
+    // the last frame update on the ground and not rising, and of the last one clinging to a wall in the air with
+    // that wall's side (-1 left, 1 right); and of a press within the grace after leaving the ground, which the
+    // next physics step takes if it comes within the jump buffer (not after a dash, say).
+    double lastGroundedTime_ = -1.0e9;
+    double lastWallTime_ = -1.0e9;
+    float lastWallSide_ = 0.0f;
+    double coyotePressTime_ = -1.0e9;
+    // The side of the wall a forgiving wall-jump press was for, carried out even if the wall is gone by the next
+    // physics step; 0 for none.
+    float graceWallSide_ = 0.0f;
+
     // The pending flag resets, each cancelled before a new one starts.
     RoutineHandle resetJumpFlagRoutine_;
     RoutineHandle resetWallJumpFlagRoutine_;
@@ -163,15 +177,21 @@ private:
     // Physics steps: the ground or underwater jump, then the drag and the wall jump.
     void TryGroundJump();
     void UpdateDragAndWallJump();
-    void WallJump();
+    // The lift and the push away from the wall on that side.
+    void WallJump(bool wallOnLeft);
+    bool ForgivingJumps() const;
+    // Within the grace after leaving a wall in the air, under forgiving jumps.
+    bool LeftWallJustNow() const;
+    // The frame update's note of the ground and the wall, for the graces.
+    void NoteGroundAndWall();
     void UpdateFacing();
     void UpdateAnimationParameters();
     void Land();
     bool HitWall(float direction);
     // The rays themselves, from a collider box and pivot already read. An enemy or the boss a ground ray meets is
     // underfoot only while the player is not rising and its feet are no lower than the top of that collider (within
-    // a small tolerance): pressed against one side-on, the player is beside it.
-    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds, bool rising);
+    // a small tolerance): pressed against one side-on, the player is beside it. Forgiving jumps add the corner rays.
+    std::vector<Ref<SceneObject>> CastGroundRays(const Bounds2D& bounds, bool rising, bool forgiving);
     // Moving upwards faster than a body at rest ever does.
     bool IsRising() const;
     bool CastWallRay(float direction, Vector2 pivot, const Bounds2D& bounds);

@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "player/PlayerTags.h"
+#include "shell/UserInterface.h"
 
 #include <algorithm>
 #include <optional>
@@ -24,6 +25,9 @@ namespace {
 constexpr float kGroundRayStart = -0.6f * 0.5f;
 // The ground rays spread over this share of the collider's width.
 constexpr float kGroundRaySpread = 0.95f;
+// Under forgiving jumps a ray just past each side of the collider finds the ledge corner a body can rest on
+// outside the spread (the physics' skin holds a box up a little beyond its edge).
+constexpr float kCornerRayReach = 0.01f;
 // Wall rays reach this far past the collider's side (for a collider centred on the pivot).
 constexpr float kWallReach = 0.05f;
 // An enemy or the boss is underfoot only with the feet at most this far below the top of the collider a ground ray
@@ -57,11 +61,12 @@ void PlayerMovement::UpdateCollisionDetection() {
     key.wallMask = wallMask_;
     key.rising = IsRising();
     key.landingReach = landingReach_;
+    key.forgiving = ForgivingJumps();
     if (probedAt_ != key) {
         // The rays start from the box and pivot just read, as GetGroundObjects and HitWall would read them.
         const bool seeing = static_cast<bool>(mainCollider_);
-        groundObjects_ =
-            seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.rising) : std::vector<Ref<SceneObject>>{};
+        groundObjects_ = seeing && groundRaycasts >= 2 ? CastGroundRays(key.bounds, key.rising, key.forgiving)
+                                                       : std::vector<Ref<SceneObject>>{};
         hitLeftWall_ = seeing && CastWallRay(-1.0f, key.pivot, key.bounds);
         hitRightWall_ = seeing && CastWallRay(1.0f, key.pivot, key.bounds);
         probedAt_ = key;
@@ -79,12 +84,12 @@ std::vector<Ref<SceneObject>> PlayerMovement::GetGroundObjects() {
     // The rays are spaced over n - 1 gaps: fewer than two rays see no ground at all. Before start-up has found
     // the collider (a contact can reach a player created in the middle of a physics step) nothing is seen.
     if (groundRaycasts < 2 || !mainCollider_) return {};
-    return CastGroundRays(mainCollider_->Bounds(), IsRising());
+    return CastGroundRays(mainCollider_->Bounds(), IsRising(), ForgivingJumps());
 }
 
 bool PlayerMovement::IsRising() const { return rb_ && rb_->Velocity().y > kRisingSpeed; }
 
-std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds, bool rising) {
+std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bounds, bool rising, bool forgiving) {
     const float width = bounds.size.x;
     const float firstOffset = (width * -kGroundRaySpread) * 0.5f;
     const float spacing = width * kGroundRaySpread / static_cast<float>(groundRaycasts - 1);
@@ -105,6 +110,19 @@ std::vector<Ref<SceneObject>> PlayerMovement::CastGroundRays(const Bounds2D& bou
         const Ref<SceneObject> object = hit->object;
         if (std::find(found.begin(), found.end(), object) == found.end()) found.push_back(object);
     }
+    if (!forgiving || !found.empty()) return found;
+    // Only plain ground counts at the corners: what kills, bounces or throws is seen by the rays as ever.
+    for (const float side : {-1.0f, 1.0f}) {
+        const Vector2 origin{bounds.centre.x + side * (width * 0.5f + kCornerRayReach), originY};
+        const std::optional<RaycastHit> hit = physics.Raycast(origin, {0.0f, -1.0f}, groundDistance, groundMask_);
+        // A ray that starts inside something (a wall the body slides along) has found no corner.
+        if (!hit || hit->object == nullptr || hit->distance <= 0.0f) continue;
+        const SceneObject& object = *hit->object;
+        const bool plain = !object.CompareTag(PlayerTags::Death) && !object.CompareTag(PlayerTags::Enemy) &&
+            !object.CompareTag(PlayerTags::Boss) && !object.CompareTag(ElementTags::Jumper);
+        const Ref<SceneObject> ground = hit->object;
+        if (plain && std::find(found.begin(), found.end(), ground) == found.end()) found.push_back(ground);
+    }
     return found;
 }
 
@@ -114,7 +132,10 @@ bool PlayerMovement::IsOnTopOf(std::string_view objectTag) const {
 }
 
 bool PlayerMovement::IsGrounded() const {
-    return !groundObjects_.empty() && !IsOnTopOf(PlayerTags::Death) && !IsOnTopOf(PlayerTags::Enemy) &&
+    // An invincible hero stands on spikes and saws as on any ground, so it can always jump out of a pit of them.
+    const bool invincible = UserInterface::instance && UserInterface::instance->Invincible();
+    const bool deadlyUnderfoot = IsOnTopOf(PlayerTags::Death) && !invincible;
+    return !groundObjects_.empty() && !deadlyUnderfoot && !IsOnTopOf(PlayerTags::Enemy) &&
         !IsOnTopOf(PlayerTags::Boss) && !IsOnTopOf(ElementTags::Jumper);
 }
 

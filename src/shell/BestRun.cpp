@@ -87,6 +87,22 @@ BestRun BestRun::Parse(std::string_view text, const std::string& label) {
     return run;
 }
 
+std::optional<BestRunResult> BestRun::PeekResult(std::string_view head) {
+    constexpr std::string_view kResult = "meta result ";
+    // Only whole lines: the head may end inside one.
+    for (std::size_t end = head.find('\n'); end != std::string_view::npos; end = head.find('\n')) {
+        const std::string_view line = head.substr(0, end);
+        head.remove_prefix(end + 1);
+        if (line.starts_with("meta ghost") || line.starts_with("seed") || line.starts_with("@")) break;
+        if (!line.starts_with(kResult)) continue;
+        std::istringstream in{std::string(line.substr(kResult.size()))};
+        BestRunResult result;
+        if (ReadNumber(in, result.time) && ReadNumber(in, result.coins) && ReadNumber(in, result.deaths)) return result;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Vector2 BestRun::PositionAt(float time) const {
     if (path.empty()) return {};
     const auto after = std::upper_bound(path.begin(), path.end(), time,

@@ -4,6 +4,7 @@
 #include "engine/math/Vector2.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,9 @@ public:
                              const std::vector<GhostSample>& path, const std::string& inputLines);
     // A ContentError names the label and what is wrong: not a script, another version, a missing note.
     static BestRun Parse(std::string_view text, const std::string& label);
+    // The result from the "meta result" line among a file's first lines (it comes before the path), without
+    // reading the rest; nothing when `head` holds no such line that reads.
+    static std::optional<BestRunResult> PeekResult(std::string_view head);
 
     // The hero's position at a moment of the level clock, between the two samples around it; before the first
     // and after the last the path's ends.

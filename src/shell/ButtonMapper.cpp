@@ -15,8 +15,11 @@ namespace leapling {
 namespace {
 
 constexpr std::string_view kPadPrefix = "pad ";
+constexpr std::string_view kButtonPrefix = "button ";
 
 bool WentDown(Input& input, std::string_view key) {
+    // A named input button follows the player's bindings.
+    if (key.starts_with(kButtonPrefix)) return input.ButtonDown(key.substr(kButtonPrefix.size()));
     if (key.starts_with(kPadPrefix)) {
         const std::optional<int> button = InputNames::PadButtonFromName(key.substr(kPadPrefix.size()));
         return button && input.PadButtonDown(*button);

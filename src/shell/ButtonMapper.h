@@ -9,8 +9,9 @@
 namespace leapling {
 
 // Keys that press the button on the same object: keyboard keys by name ("Escape", "Return") or gamepad buttons as
-// "pad " and the button's number in the game's numbering ("pad 7" for start) or a d-pad direction. A key listed twice
-// presses twice.
+// "pad " and the button's number in the game's numbering ("pad 7" for start) or a d-pad direction, or a named button
+// of the input settings as "button " and its name ("button Cancel"), which follows the player's bindings. A key
+// listed twice presses twice.
 class ButtonMapper : public Component {
 public:
     std::vector<std::string> keys;

@@ -44,9 +44,12 @@
 #include "player/PlayerTags.h"
 #include "player/SkinManager.h"
 #include "player/StageFraming.h"
+#include "shell/AssistMark.h"
+#include "shell/AssistMenu.h"
 #include "shell/BackendManager.h"
 #include "shell/BestRunGhost.h"
 #include "shell/ButtonMapper.h"
+#include "shell/ControlsMenu.h"
 #include "shell/DynamicSlider.h"
 #include "shell/ElementActivator.h"
 #include "shell/FinalScene.h"
@@ -78,6 +81,9 @@ void RegisterGameTypes(TypeRegistry& types) {
     types.Register<OnScreenButton>("OnScreenButton");
     types.Register<TouchStickArea>("TouchStickArea");
     types.Register<MenuFocus>("MenuFocus");
+    types.Register<AssistMenu>("AssistMenu");
+    types.Register<AssistMark>("AssistMark");
+    types.Register<ControlsMenu>("ControlsMenu");
     types.Register<AudioManager>("AudioManager");
     types.Register<ParticleManager>("ParticleManager");
     types.Register<BackendManager>("BackendManager");

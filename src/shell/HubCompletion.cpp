@@ -8,6 +8,7 @@
 #include "engine/save/PreferenceStore.h"
 #include "map/LEVELS_INFO.h"
 #include "map/SceneNames.h"
+#include "shell/BestRunStore.h"
 #include "shell/FinishLevelMenuItem.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
@@ -45,11 +46,13 @@ void UserInterface::FinishLevel() {
     // The clock is read before it stops: the boss stage's second finish call of the same stomp finds the same
     // time and writes the same values again.
     if (watchingReplay) CheckReplayFinish();
-    completedTime = currentTime <= row.goodTime;
-    completedCoins = currentCoinCount >= row.totalCoins;
+    // With an assist the level is finished but earns no medal: the menu shows only the first row.
+    const bool kept = KeepsRecords();
+    completedTime = kept && currentTime <= row.goodTime;
+    completedCoins = kept && currentCoinCount >= row.totalCoins;
     const int stars = 1 + (completedTime ? 1 : 0) + (completedCoins ? 1 : 0);
     PreferenceStore& prefs = GetEngine().GetPrefs();
-    SavedState::KeepBestCount(prefs, SavedState::StarsKey(currentSceneName), stars);
+    if (kept) SavedState::KeepBestCount(prefs, SavedState::StarsKey(currentSceneName), stars);
     // A replay that went astray shows no menu: it is reported once the replay ends.
     const bool astray = watchingReplay && !replayMatched_;
     if (currentSceneName != SceneNames::BossStage && !astray) StartRoutine(ActivateFinishLevelMenu());
@@ -60,13 +63,22 @@ void UserInterface::FinishLevel() {
 }
 
 void UserInterface::UpdateRecord() {
-    if (SavedState::KeepBestTime(GetEngine().GetPrefs(), SavedState::RecordKey(currentSceneName), currentTime)) {
-        SetText(recordTimeText, FormatValueToTime(currentTime));
-        SaveBestRun();
+    if (!KeepsRecords()) return;
+    PreferenceStore& prefs = GetEngine().GetPrefs();
+    const std::string key = SavedState::RecordKey(currentSceneName);
+    if (!SavedState::BeatsBestTime(prefs.GetFloat(key), currentTime)) return;
+    if (prefs.InSandbox()) {
+        // A watched replay keeps nothing, and leaves the best runs alone.
+        prefs.SetFloat(key, currentTime);
+    } else {
+        // The record and the run that made it are kept as one.
+        bestRuns_->KeepRecord(currentSceneName, currentTime, TakeVisitRun());
     }
+    SetText(recordTimeText, FormatValueToTime(currentTime));
 }
 
 void UserInterface::UpdateCoinRecord() {
+    if (!KeepsRecords()) return;
     SavedState::KeepBestCount(GetEngine().GetPrefs(), SavedState::CollectedCoinsKey(currentSceneName),
                               currentCoinCount);
 }
@@ -115,6 +127,7 @@ void UserInterface::FinishSpeedrun() {
 }
 
 void UserInterface::SaveSpeedrun() {
+    if (!KeepsRecords()) return;
     SavedState::KeepBestTime(GetEngine().GetPrefs(), SavedState::kSpeedrunRecord, currentTime);
 }
 

@@ -20,12 +20,10 @@ namespace {
 
 // The pause menu's animator trigger; its closing animation ends with the menu's Deactivate event.
 constexpr const char* kCloseTrigger = "Close";
-constexpr const char* kPauseKey = "Escape";
-// Backspace, like the gamepad's east button, only goes back: it closes the menu but never opens it.
-constexpr const char* kBackKey = "Backspace";
-// Gamepad buttons: start opens and closes, east only closes.
-constexpr int kPadStart = 7;
-constexpr int kPadEast = 1;
+// The input buttons: "Pause" opens and closes the menu; "Cancel", a menu's back (Backspace and the gamepad's east
+// besides Escape, unless rebound), only closes it.
+constexpr const char* kPauseButton = "Pause";
+constexpr const char* kCancelButton = "Cancel";
 
 }  // namespace
 
@@ -39,13 +37,13 @@ void UserInterface::ReadPauseKeys() {
     Engine& engine = GetEngine();
     Input& input = engine.GetInput();
     const float scale = engine.GetTime().TimeScale();
-    const bool toggleKey = input.KeyDown(kPauseKey) || input.PadButtonDown(kPadStart);
+    const bool toggleKey = input.ButtonDown(kPauseButton);
     if (scale == 1.0f) {
         // While the game runs, a panel open over it (a dialogue box) does not stop the pause menu opening on top.
         if (toggleKey && InGameplayLevel()) SwitchPause();
     } else if (scale == 0.0f) {
         const bool menuShown = pauseMenu && pauseMenu->IsActiveSelf();
-        const bool backKey = input.KeyDown(kBackKey) || input.PadButtonDown(kPadEast);
+        const bool backKey = input.ButtonDown(kCancelButton);
         if ((toggleKey || backKey) && menuShown && PauseKeysReachPauseMenu()) SwitchPause();
     }
 }

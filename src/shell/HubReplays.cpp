@@ -54,18 +54,28 @@ void UserInterface::SetGhost(bool on) {
 
 void UserInterface::BeginVisit(bool gameplay) {
     Engine& engine = GetEngine();
+    // A speedrun is one run from its first level to the boss: an assist anywhere in it counts.
+    if (!speedrun) assistedRun_ = false;
+    NoteAssists();
     if (watchingReplay) {
         engine.GetRandom().Seed(watchedRun_->input.Seed().value_or(0));
         recordingVisit_ = false;
+        if (visitCapture_) visitCapture_->Stop();
         return;
     }
     // Each visit's random numbers start from the session's seed, which its recording keeps.
     visitSeed_ = engine.StartSeed();
     engine.GetRandom().Seed(visitSeed_);
-    // Restarted at every new scene, so what is kept never reaches back past the scene in play.
-    if (visitCapture_) visitCapture_->Restart();
     recordingVisit_ = gameplay && !speedrun && visitCapture_;
-    visitPath_.clear();
+    // Only a visit that can become a best run is recorded, from this frame on; menus and the map keep nothing.
+    if (visitCapture_) {
+        if (recordingVisit_) {
+            visitCapture_->Restart();
+        } else {
+            visitCapture_->Stop();
+        }
+    }
+    visitPath_ = {};
     levelBestRun_.reset();
     if (!recordingVisit_) return;
     if (std::optional<BestRun> run = bestRuns_->Load(currentSceneName)) {
@@ -85,16 +95,27 @@ void UserInterface::SpawnGhost() {
 
 void UserInterface::RecordGhostSample() {
     if (!recordingVisit_ || !countingTime || !PlayerMovement::instance) return;
+    if (!visitCapture_->Complete()) {
+        // The capture gave up on a visit too long to keep whole: it can no longer become a best run, and its
+        // path is let go with it.
+        recordingVisit_ = false;
+        visitPath_ = {};
+        GetEngine().Log("This visit of " + currentSceneName +
+                        " is too long to keep as a best run; a record it sets is kept without one");
+        return;
+    }
     const Vector3 position = PlayerMovement::instance->GetObject().GetTransform().Position();
     visitPath_.push_back({currentTime, {position.x, position.y}});
 }
 
-void UserInterface::SaveBestRun() {
-    if (!recordingVisit_ || watchingReplay) return;
-    const BestRunResult result{currentTime, currentCoinCount, currentDeathCount};
-    bestRuns_->Save(currentSceneName,
-                    BestRun::Write(currentSceneName, result, visitSeed_, visitPath_, visitCapture_->ScriptLines()));
+std::optional<std::string> UserInterface::TakeVisitRun() {
+    if (!recordingVisit_ || watchingReplay || !visitCapture_->Complete()) return std::nullopt;
     recordingVisit_ = false;
+    const BestRunResult result{currentTime, currentCoinCount, currentDeathCount};
+    std::string text = BestRun::Write(currentSceneName, result, visitSeed_, visitPath_, visitCapture_->ScriptLines());
+    visitCapture_->Stop();
+    visitPath_ = {};
+    return text;
 }
 
 void UserInterface::WatchBestRun() {
@@ -108,6 +129,7 @@ void UserInterface::WatchBestRun() {
     }
     watchedRun_ = std::make_shared<const BestRun>(std::move(*run));
     watchingReplay = true;
+    ApplyGameSpeed();
     replayMatched_ = false;
     speedrun = false;
     engine.GetPrefs().OpenSandbox();
@@ -131,6 +153,7 @@ void UserInterface::FollowReplay() {
     if (state == Engine::PlaybackState::Playing) return;
     engine.StopInputPlayback();
     watchingReplay = false;
+    ApplyGameSpeed();
     // Nothing the replay did is kept: its deaths, its finish, the level it marked as last played.
     engine.GetPrefs().CloseSandbox();
     // A replay that reached its finish shows that finish's menu; otherwise the way leads back to the map.

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "map/SceneNames.h"
+#include "shell/ControlBindings.h"
 #include "shell/InterfaceWidgets.h"
 #include "shell/SavedState.h"
 
@@ -48,6 +49,9 @@ std::string NumberText(float value) {
 
 void UserInterface::ApplySavedSettings() {
     PreferenceStore& prefs = GetEngine().GetPrefs();
+    assists_ = AssistOptions::Load(prefs);
+    ApplyGameSpeed();
+    ApplyControlBindings();
     if (prefs.GetInt(SavedState::kSoundOff) == 1) {
         ShowIcon(soundImages, soundOffIcon);
         GetEngine().GetAudio().SetMasterVolume(0.0f);
@@ -82,6 +86,17 @@ void UserInterface::ApplySavedSettings() {
         prefs.SetInt(SavedState::kPlayedBefore, 1);
         ResetDefaultSettings();
     }
+}
+
+void UserInterface::ApplyControlBindings() {
+    Engine& engine = GetEngine();
+    ControlBindings bindings(engine.GetProject().input);
+    if (const std::optional<std::string> problem =
+            bindings.Load(engine.GetPrefs().GetString(SavedState::kControlBindings))) {
+        engine.Log("The saved control bindings are damaged (" + *problem + "); the default controls apply");
+    }
+    // With the project's own bindings the input is left as the engine made it.
+    if (!bindings.IsDefault()) engine.GetInput().ReplaceBindings(bindings.Settings());
 }
 
 void UserInterface::SwitchSound() {

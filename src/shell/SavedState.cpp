@@ -10,9 +10,10 @@ std::string SavedState::DeathCountKey(std::string_view scene) { return std::stri
 std::string SavedState::StarsKey(std::string_view scene) { return std::string(scene) + " Stars"; }
 std::string SavedState::PassedKey(std::string_view scene) { return std::string(scene) + " Passed"; }
 
+bool SavedState::BeatsBestTime(float stored, float time) { return time < stored || stored == 0.0f; }
+
 bool SavedState::KeepBestTime(PreferenceStore& prefs, const std::string& key, float time) {
-    const float stored = prefs.GetFloat(key);
-    if (!(time < stored || stored == 0.0f)) return false;
+    if (!BeatsBestTime(prefs.GetFloat(key), time)) return false;
     prefs.SetFloat(key, time);
     return true;
 }

@@ -33,8 +33,16 @@ public:
     static constexpr const char* kTargetFramerate = "TargetFramerate";                // int
     static constexpr const char* kAutoGraphicsIsOff = "AutoGraphicsIsOff";            // int
     static constexpr const char* kGhostOff = "GhostOff";                              // int: 1 = no best-run ghost
+    // Assists, never written until the player changes one; with any on a run keeps no record.
+    static constexpr const char* kAssistGameSpeed = "AssistGameSpeed";            // int: percent, 0 = 100
+    static constexpr const char* kAssistForgivingJumps = "AssistForgivingJumps";  // int: 1 = on
+    static constexpr const char* kAssistInvincibility = "AssistInvincibility";    // int: 1 = on
+    // The player's own control bindings as JSON text ("" = the project's); see ControlBindings.
+    static constexpr const char* kControlBindings = "ControlBindings";  // string
 
-    // Best time: a stored 0 counts as no record, so any time replaces it. Returns whether it wrote.
+    // Best time: a stored 0 counts as no record, so any time replaces it.
+    static bool BeatsBestTime(float stored, float time);
+    // Writes `time` when it beats the stored one. Returns whether it wrote.
     static bool KeepBestTime(PreferenceStore& prefs, const std::string& key, float time);
     // Best count: only a greater count is written. Returns whether it wrote.
     static bool KeepBestCount(PreferenceStore& prefs, const std::string& key, int count);

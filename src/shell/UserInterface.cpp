@@ -26,6 +26,8 @@
 #include "shell/SavedState.h"
 #include "shell/Translation.h"
 
+#include <algorithm>
+
 namespace leapling {
 
 using namespace InterfaceWidgets;
@@ -36,6 +38,17 @@ constexpr int kLivesPerVisit = 10;
 // The sound player's menu sounds: a focus move (or a slider's step) and a press.
 constexpr const char* kFocusMoveSound = "UiMove";
 constexpr const char* kPressSound = "UiConfirm";
+
+// What opens the title screen's menu: any key or button going down, the mouse's and a finger on a touch screen
+// included (a phone has no keys).
+bool AnyPressDown(const Input& input) {
+    if (input.AnyKeyDown()) return true;
+    for (int button = 0; button < 3; ++button) {
+        if (input.MouseButtonDown(button)) return true;
+    }
+    const std::vector<Touch>& touches = input.Touches();
+    return std::any_of(touches.begin(), touches.end(), [](const Touch& t) { return t.phase == TouchPhase::Began; });
+}
 
 }  // namespace
 
@@ -281,7 +294,7 @@ void UserInterface::OnFrame() {
 
     Input& input = engine.GetInput();
     if (currentSceneName == SceneNames::MainMenu && !pressedStart && mainMenu && !mainMenu->IsActiveSelf() &&
-        input.AnyKeyDown()) {
+        AnyPressDown(input)) {
         pressedStart = true;
         SetShown(mainMenu, true);
         SetShown(mainMenuTexts, false);

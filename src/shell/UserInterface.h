@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeBuilder.h"
+#include "shell/AssistOptions.h"
 
 #include <memory>
 #include <optional>
@@ -190,6 +191,21 @@ public:
     void SetAutoAdjustGraphics(bool on);
     // The first-start settings, which depend on the kind of device.
     void ResetDefaultSettings();
+    // Assists (HubAssists.cpp), each applied at once and stored: the game speed by the slider's step (100 % to
+    // 50 %), forgiving jumps, invincibility.
+    void SetGameSpeed(float step);
+    void SetForgivingJumps(bool on);
+    void SetInvincibility(bool on);
+    const AssistOptions& Assists() const { return assists_; }
+    // What play honours now: the assists, except while a best run is watched, which plays as it was made.
+    bool ForgivingJumps() const { return assists_.forgivingJumps && !watchingReplay; }
+    bool Invincible() const { return assists_.invincibility && !watchingReplay; }
+    // Neither this visit nor (in speedrun mode) this run has had an assist on: records, medals, best runs and the
+    // speedrun time may be kept.
+    bool KeepsRecords() const { return !assistedRun_ && !assists_.Any(); }
+    // The control bindings: the project's, with the player's own from the saved state over them.
+    void ApplyControlBindings();
+
     // Every vibration the game asks for: nothing while vibration is switched off.
     void Vibrate(int ms);
     // Input devices: focus (never on a touch screen without a gamepad), the pointer (kept on the world map), the
@@ -232,7 +248,9 @@ private:
     void BeginVisit(bool gameplay);
     void SpawnGhost();
     void RecordGhostSample();
-    void SaveBestRun();
+    // The finished visit as a best run's text, once: nothing when it was not recorded whole (speedrun mode, a
+    // watched replay, a visit too long to keep).
+    std::optional<std::string> TakeVisitRun();
     // At a finish while watching: whether the replay reproduced its run.
     void CheckReplayFinish();
     // Once the playback has ended: back to the player, and a replay that went astray is reported.
@@ -249,6 +267,13 @@ private:
     std::shared_ptr<const BestRun> watchedRun_;
     bool replayMatched_ = false;
 
+    // The game speed of the assists, or full speed while a best run is watched.
+    void ApplyGameSpeed();
+    // An assist was switched on during the visit, or the speedrun.
+    void NoteAssists();
+
+    AssistOptions assists_;
+    bool assistedRun_ = false;
     RoutineHandle autoAdjustRoutine_;
     // The clock's last formatted value and its text.
     std::optional<float> clockValue_;

@@ -31,11 +31,12 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 
 TEST(BestRunStoreTest, ARunIsKeptBesideTheSavedStateAndReadBackWithItsResultPathAndInput) {
     const test::TempFolder work("bestruns");
-    const PreferenceStore prefs(work / "prefs.json", nullptr);
+    PreferenceStore prefs(work / "prefs.json", nullptr);
     BestRunStore store(prefs, nullptr);
     EXPECT_EQ(store.Folder(), work / "replays");
     EXPECT_FALSE(store.Has("Level1"));
-    store.Save("Level1", ARun("Level1"));
+    store.KeepRecord("Level1", 7.25f, ARun("Level1"));
+    EXPECT_EQ(prefs.GetFloat("RecordLevel1"), 7.25f);
     EXPECT_THAT(FilesIn(work / "replays"), ::testing::ElementsAre("Level1.replay")) << "no temporary file left";
 
     const std::optional<BestRun> run = store.Load("Level1");
@@ -48,10 +49,10 @@ TEST(BestRunStoreTest, ARunIsKeptBesideTheSavedStateAndReadBackWithItsResultPath
 
     // Names that would leave the folder have no file.
     for (const char* name : {"", "..", "../prefs", "a/b"}) {
-        store.Save(name, ARun(name));
+        store.KeepRecord(name, 1.0f, ARun(name));
         EXPECT_FALSE(store.FileOf(name)) << name;
     }
-    EXPECT_THAT(FilesIn(work.Path()), ::testing::UnorderedElementsAre("replays"));
+    EXPECT_THAT(FilesIn(work.Path()), ::testing::UnorderedElementsAre("replays", "prefs.json", "leapling.lock"));
 }
 
 TEST(BestRunStoreTest, ADamagedFileIsSetAsideLoggedOnceAndTheLevelHasNoBestRun) {
@@ -71,7 +72,7 @@ TEST(BestRunStoreTest, ADamagedFileIsSetAsideLoggedOnceAndTheLevelHasNoBestRun) 
         SCOPED_TRACE(c.name);
         const test::TempFolder work("bestruns");
         std::vector<std::string> log;
-        const PreferenceStore prefs(work / "prefs.json", nullptr);
+        PreferenceStore prefs(work / "prefs.json", nullptr);
         BestRunStore store(prefs, [&log](const std::string& line) { log.push_back(line); });
         fs::create_directories(work / "replays");
         std::ofstream(work / "replays" / "Level1.replay") << c.text;
@@ -88,12 +89,103 @@ TEST(BestRunStoreTest, ADamagedFileIsSetAsideLoggedOnceAndTheLevelHasNoBestRun) 
 }
 
 TEST(BestRunStoreTest, WithTheSavedStateInMemoryRunsAreKeptInMemory) {
-    const PreferenceStore prefs;
+    PreferenceStore prefs;
     BestRunStore store(prefs, nullptr);
     EXPECT_TRUE(store.Folder().empty());
-    store.Save("Level1", ARun("Level1"));
+    store.KeepRecord("Level1", 7.25f, ARun("Level1"));
     ASSERT_TRUE(store.Load("Level1"));
     EXPECT_EQ(store.Load("Level1")->level, "Level1");
+    EXPECT_EQ(prefs.GetFloat("RecordLevel1"), 7.25f);
+    store.KeepRecord("Level1", 7.0f, std::nullopt);
+    EXPECT_FALSE(store.Has("Level1")) << "a record kept without a run has none";
+}
+
+// A run of `time`, as the game writes it.
+std::string ARunOf(float time) {
+    return BestRun::Write("Level1", {time, 20, 0}, 11, {{0.0f, {1.0f, 2.0f}}}, "@0 dt 0.5\n");
+}
+
+std::optional<float> BestTimeIn(BestRunStore& store) {
+    const std::optional<BestRun> run = store.Load("Level1");
+    if (!run) return std::nullopt;
+    return run->result.time;
+}
+
+// What a kill during a finish can leave: the run written as pending, the record (the commit) and the run in its
+// place are three steps; the next start finishes a committed change and drops one that was not. Older versions
+// wrote the record first, so a kill there left a record with the run of the record before it.
+TEST(BestRunStoreTest, TheNextStartSettlesWhatAKillLeftSoTheRecordAndItsRunMatch) {
+    struct Case {
+        const char* name;
+        float record;
+        std::optional<float> run;
+        std::optional<float> pending;
+        std::optional<float> best;
+        const char* setAside;
+    };
+    const Case cases[] = {
+        {"killed before the record was written", 8.95f, 8.95f, 8.45f, 8.95f, nullptr},
+        {"killed after the record, before the run took its place", 8.45f, 8.95f, 8.45f, 8.45f, nullptr},
+        {"a first record killed before the run took its place", 8.45f, std::nullopt, 8.45f, 8.45f, nullptr},
+        {"everything in place (as older versions left it too)", 8.45f, 8.45f, std::nullopt, 8.45f, nullptr},
+        {"an older version's record without its run", 8.45f, 8.95f, std::nullopt, std::nullopt, "stale"},
+        {"a run with no record at all", 0.0f, 8.95f, std::nullopt, std::nullopt, "stale"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempFolder work("bestruns");
+        const fs::path replays = work / "replays";
+        fs::create_directories(replays);
+        {
+            PreferenceStore seed(work / "prefs.json", nullptr);
+            if (c.record != 0.0f) seed.SetFloat("RecordLevel1", c.record);
+        }
+        if (c.run) std::ofstream(replays / "Level1.replay") << ARunOf(*c.run);
+        if (c.pending) std::ofstream(replays / "Level1.replay.pending") << ARunOf(*c.pending);
+        std::ofstream(replays / "Level1.replay.pending.a1B2c3.tmp") << "half a ru";
+
+        std::vector<std::string> log;
+        PreferenceStore prefs(work / "prefs.json", nullptr);
+        BestRunStore store(prefs, [&log](const std::string& line) { log.push_back(line); });
+        EXPECT_EQ(BestTimeIn(store), c.best);
+        std::vector<std::string> left;
+        for (const fs::path& file : FilesIn(replays)) {
+            if (file != "Level1.replay") left.push_back(file.string());
+        }
+        if (c.setAside) {
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_THAT(left[0], HasSubstr(std::string("Level1.replay.") + c.setAside + "-"));
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_THAT(log[0], HasSubstr("not the run of the record of Level1"));
+        } else {
+            EXPECT_TRUE(left.empty()) << left.front();
+            EXPECT_TRUE(log.empty()) << log.front();
+        }
+    }
+}
+
+// The disk takes the saved state but not the run (here a folder stands where the run is written): the new record
+// is kept and the level has no best run, rather than the old record's run beside the new record.
+TEST(BestRunStoreTest, ARecordWhoseRunCannotBeWrittenIsNotLeftWithTheOldRun) {
+    const test::TempFolder work("bestruns");
+    PreferenceStore prefs(work / "prefs.json", nullptr);
+    std::vector<std::string> log;
+    BestRunStore store(prefs, [&log](const std::string& line) { log.push_back(line); });
+    store.KeepRecord("Level1", 8.95f, ARunOf(8.95f));
+    ASSERT_EQ(BestTimeIn(store), 8.95f);
+
+    fs::create_directories(work / "replays" / "Level1.replay.pending" / "in-the-way");
+    store.KeepRecord("Level1", 8.45f, ARunOf(8.45f));
+    EXPECT_EQ(prefs.GetFloat("RecordLevel1"), 8.45f);
+    EXPECT_FALSE(store.Has("Level1"));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_THAT(log[0], HasSubstr("Could not save the best run of Level1"));
+    EXPECT_THAT(log[1], HasSubstr("Level1.replay.stale-"));
+
+    // The next start agrees.
+    fs::remove_all(work / "replays" / "Level1.replay.pending");
+    BestRunStore again(prefs, nullptr);
+    EXPECT_EQ(BestTimeIn(again), std::nullopt);
 }
 
 }  // namespace

@@ -143,8 +143,11 @@ TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
 
     // Another visit, played differently: before its first death, and after it.
     for (const int frames : {40, 120, 300}) {
-        const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", frames, {"BestRunGhost", "Player"},
-                                    work / ("prefs-" + std::to_string(frames) + ".json"));
+        // The saved state as the first visit left it: a best run belongs to the record it made.
+        const fs::path copy = work / ("prefs-" + std::to_string(frames) + ".json");
+        fs::copy_file(prefs, copy);
+        const Json report =
+            RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", frames, {"BestRunGhost", "Player"}, copy);
         SCOPED_TRACE(frames);
         const Json& ghost = report["objects"]["BestRunGhost"];
         ASSERT_FALSE(ghost.is_null()) << "a ghost in the level";
@@ -161,7 +164,7 @@ TEST(HubReplaysTest, TheGhostIsWhereTheBestRunWasAtTheSameLevelTime) {
 
     // Switched off in the settings, there is none.
     const fs::path off = work / "prefs-off.json";
-    std::ofstream(off) << R"({"GhostOff": 1})";
+    std::ofstream(off) << R"({"GhostOff": 1, "RecordLevel1": )" << ReadJson(prefs)["RecordLevel1"].dump() << "}";
     const Json report = RunGame(kFlow / "Level1.tmj", kFlow / "Level1Run.txt", 40, {"BestRunGhost"}, off);
     EXPECT_TRUE(report["objects"]["BestRunGhost"].is_null());
     EXPECT_EQ(report["hub"]["ghost"], false);

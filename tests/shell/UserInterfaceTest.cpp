@@ -5,6 +5,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
 #include "engine/save/PreferenceStore.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 namespace leapling {
 namespace {
@@ -242,6 +245,27 @@ TEST(UserInterfaceTest, TitleScreenOpensTheMenuOnTheFirstKeyOnly) {
     hub.mainMenu->SetActive(false);  // a later key press does nothing until the menu is entered again
     PressKey(*engine, "Space");
     EXPECT_FALSE(Shown(hub.mainMenu));
+}
+
+// A phone has no keys: a finger on the screen opens the menu as a key does, and so does a mouse button.
+TEST(UserInterfaceTest, TitleScreenOpensTheMenuOnATouchOrAClickToo) {
+    const std::vector<std::pair<const char*, std::vector<InputEvent>>> presses = {
+        {"touch", {InputEvent::Touch(InputEventType::TouchDown, 1, {0.5f, 0.5f})}},
+        {"click", {InputEvent::MouseButton(0, true)}},
+        {"right click", {InputEvent::MouseButton(1, true)}},
+    };
+    for (const auto& [name, events] : presses) {
+        SCOPED_TRACE(name);
+        auto engine = MakeGameEngine();
+        StartScene(*engine, "shell/MainMenu");
+        UserInterface& hub = Hub();
+        hub.mainMenuTexts->SetActive(true);
+        for (const InputEvent& event : events) engine->GetInput().Feed(event);
+        RunFrames(*engine, 1);
+        EXPECT_TRUE(hub.pressedStart);
+        EXPECT_TRUE(Shown(hub.mainMenu));
+        EXPECT_FALSE(Shown(hub.mainMenuTexts));
+    }
 }
 
 TEST(UserInterfaceTest, CameraZoomIsStoredOutsideTheSkinSelectionAndAppliedOnlyInLevels) {

@@ -195,7 +195,11 @@ double Engine::PlayBackFrame(double realDeltaSeconds) {
         return realDeltaSeconds;
     }
     playback_->Feed(playbackFrame_, input_);
-    return playback_->FrameTime(playbackFrame_++).value_or(realDeltaSeconds);
+    // A frame without its own time step takes the script's frame rate where it names one (a level's solution plays
+    // as the headless runner plays it), else the real one.
+    if (const std::optional<double> step = playback_->FrameTime(playbackFrame_++)) return *step;
+    if (const std::optional<double> fps = playback_->Fps(); fps && *fps > 0.0) return 1.0 / *fps;
+    return realDeltaSeconds;
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {

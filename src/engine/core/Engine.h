@@ -124,8 +124,8 @@ public:
     double PhysicsStepFraction() const { return physicsAccumulator_ / Time::kFixedDeltaTime; }
 
     // Plays a script in place of the player from the next frame on, each frame with the script's time step where
-    // it has one: the devices are diverted while it plays, and a press on any of them ends it. When it ends
-    // (played through, pressed away or stopped) every input is let go.
+    // it has one (else at the script's frame rate where it names one): the devices are diverted while it plays, and a
+    // press on any of them ends it. When it ends (played through, pressed away or stopped) every input is let go.
     enum class PlaybackState { Idle, Playing, Finished, Interrupted };
     void StartInputPlayback(InputScript script);
     void StopInputPlayback();

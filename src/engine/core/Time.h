@@ -24,6 +24,10 @@ public:
 
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // A player's choice of how fast the whole game runs, from above 0 to 1: it multiplies the time scale, so the
+    // game's own changes of the scale (a pause at 0, play at 1) keep their meaning and their checks.
+    float GameSpeed() const { return gameSpeed_; }
+    void SetGameSpeed(float speed) { gameSpeed_ = speed > 0.0f && speed < 1.0f ? speed : 1.0f; }
 
     // Whether a frame is running; between frames (before the first one) it is not.
     bool InFrame() const { return inFrame_; }
@@ -42,6 +46,7 @@ private:
     double realTime_ = 0.0;
     int64_t frameCount_ = 0;
     float timeScale_ = 1.0f;
+    float gameSpeed_ = 1.0f;
     bool inFrame_ = false;
 };
 

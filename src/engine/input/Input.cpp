@@ -20,6 +20,13 @@ bool ValidPad(int pad) { return pad >= 0 && pad < kMaxPads; }
 }  // namespace
 
 Input::Input(InputSettings settings, std::function<void(const std::string&)> log) : log_(std::move(log)) {
+    ReplaceBindings(std::move(settings));
+}
+
+void Input::ReplaceBindings(InputSettings settings) {
+    bindings_ = settings;
+    axes_.clear();
+    buttons_.clear();
     for (AxisBinding& binding : settings.axes) {
         KeyStates negative = BoundKeys(binding.negativeKeys);
         KeyStates positive = BoundKeys(binding.positiveKeys);
@@ -65,6 +72,7 @@ void Input::Reset() {
         pad.axes = {};
     }
     for (ButtonState& button : mouseButtons_) button = ButtonState{};
+    swallowed_.clear();
     for (AxisState& axis : axes_) axis.raw = axis.digital = axis.smoothed = 0.0f;
     for (NamedButton& button : buttons_) button.held = button.down = button.up = false;
     touchRecords_.clear();
@@ -72,7 +80,28 @@ void Input::Reset() {
     virtual_.Release();
 }
 
+bool Input::Captured(const InputEvent& event) {
+    const bool key = event.type == InputEventType::KeyDown || event.type == InputEventType::KeyUp;
+    const bool padButton = event.type == InputEventType::PadButtonDown || event.type == InputEventType::PadButtonUp;
+    if (!key && !padButton) return false;
+    if (padButton &&
+        (!ValidPad(event.pad) || !pads_[static_cast<size_t>(event.pad)].connected || event.code < 0 ||
+         event.code >= kPadButtonCount)) {
+        return false;
+    }
+    const CapturedPress press{.pad = padButton, .code = event.code};
+    auto same = [&press](const CapturedPress& other) { return other.pad == press.pad && other.code == press.code; };
+    const bool down = event.type == InputEventType::KeyDown || event.type == InputEventType::PadButtonDown;
+    if (!down) return std::erase_if(swallowed_, same) > 0;
+    if (!capturing_) return false;
+    capturing_ = false;
+    captured_ = press;
+    swallowed_.push_back(press);
+    return true;
+}
+
 void Input::Apply(const InputEvent& event) {
+    if (Captured(event)) return;
     for (InputListener* listener : listeners_) listener->OnInputEvent(event);
     Pad* pad = ValidPad(event.pad) ? &pads_[static_cast<size_t>(event.pad)] : nullptr;
     switch (event.type) {
@@ -149,6 +178,12 @@ float Input::DigitalDirection(const AxisState& axis, bool (ButtonState::*test)()
         positive =
             positive || AnyPadButton(static_cast<int>(horizontal ? PadButton::DpadRight : PadButton::DpadUp), test);
     }
+    auto anyPadButton = [this, test](const std::vector<int>& buttons) {
+        return std::any_of(buttons.begin(), buttons.end(),
+                           [this, test](int button) { return AnyPadButton(button, test); });
+    };
+    negative = negative || anyPadButton(binding.negativePadButtons);
+    positive = positive || anyPadButton(binding.positivePadButtons);
     return (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
 }
 
@@ -204,6 +239,11 @@ T* Input::Find(std::vector<T>& items, std::string_view name, const char* what) {
 
 bool Input::HasAxis(std::string_view name) const {
     return std::any_of(axes_.begin(), axes_.end(), [&](const AxisState& axis) { return axis.binding.name == name; });
+}
+
+bool Input::HasButton(std::string_view name) const {
+    return std::any_of(buttons_.begin(), buttons_.end(),
+                       [&](const NamedButton& button) { return button.binding.name == name; });
 }
 
 float Input::Axis(std::string_view name) {

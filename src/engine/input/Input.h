@@ -58,6 +58,22 @@ public:
     void DivertDevices(bool divert);
     // Whether a key, gamepad button, mouse button or finger went down on a diverted device since the last call.
     bool TakeDivertedPress() { return std::exchange(divertedPress_, false); }
+    // The bindings in use, and new ones in their place (a player's own): every axis and button starts again at
+    // rest, so nothing held under the old bindings carries over.
+    const InputSettings& Bindings() const { return bindings_; }
+    void ReplaceBindings(InputSettings settings);
+
+    // A binding screen asks for the next key or gamepad button that goes down: that press reaches nothing else
+    // (no button, axis, menu or recording sees it, nor its release) and waits in TakeCapturedPress.
+    struct CapturedPress {
+        bool pad = false;
+        int code = 0;  // the key (SDL scancode) or the pad button in the game's numbering
+    };
+    void CaptureNextPress() { capturing_ = true; }
+    void CancelCapture() { capturing_ = false; }
+    bool Capturing() const { return capturing_; }
+    std::optional<CapturedPress> TakeCapturedPress() { return std::exchange(captured_, std::nullopt); }
+
     // Lets go of every key, button, stick and finger at once, without "went up" edges, as if nothing had ever
     // been held; gamepads stay plugged in and the mouse where it is.
     void Reset();
@@ -70,6 +86,8 @@ public:
     float AxisPressed(std::string_view name);
     // Whether the settings bind an axis of that name (asking does not log).
     bool HasAxis(std::string_view name) const;
+    // Whether the settings bind a button of that name (asking does not log).
+    bool HasButton(std::string_view name) const;
     // Named buttons: held, went down this frame, went up this frame.
     bool ButtonHeld(std::string_view name);
     bool ButtonDown(std::string_view name);
@@ -155,7 +173,16 @@ private:
     template <class T>
     T* Find(std::vector<T>& items, std::string_view name, const char* what);
 
+    // Whether the event is the press a binding screen waits for, or the release of one taken so; those go no
+    // further.
+    bool Captured(const InputEvent& event);
+
     std::function<void(const std::string&)> log_;
+    InputSettings bindings_;
+    bool capturing_ = false;
+    std::optional<CapturedPress> captured_;
+    // The keys and pad buttons whose presses were captured and whose releases are still to come.
+    std::vector<CapturedPress> swallowed_;
     std::vector<InputListener*> listeners_;
     bool diverted_ = false;
     bool divertedPress_ = false;

@@ -20,6 +20,9 @@ struct AxisBinding {
     std::vector<int> positiveKeys;
     std::optional<PadAxis> padAxis;
     DpadDirection dpad = DpadDirection::None;
+    // Gamepad buttons that count as a direction, besides the d-pad named by `dpad` (a player's own bindings).
+    std::vector<int> negativePadButtons;
+    std::vector<int> positivePadButtons;
     // Stick values this close to 0 read 0; the rest is stretched back to the full 0 to 1.
     float deadZone = 0.2f;
     // Units per second the smoothed value moves towards a held direction, and back to 0 when none is held.

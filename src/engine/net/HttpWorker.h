@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace leapling {
 
@@ -53,6 +54,10 @@ private:
     int inFlight_ = 0;  // sent and not yet replied, guarded by mutex_
     std::atomic<bool> stopping_ = false;
     std::thread thread_;  // started with the first request
+    // A browser has no worker thread: its fetch answers the requests (net/browser/HttpWorker.cpp) that are still
+    // out here.
+    friend struct HttpWorkerFetch;
+    std::vector<void*> fetching_;
 };
 
 }  // namespace leapling

@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentError.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsLimits.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -9,7 +10,6 @@
 
 #include <box2d/box2d.h>
 
-#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -21,10 +21,6 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 // A collider's map into its body's space that moved by more than rounding was changed by the game.
 constexpr float kShapeTolerance = 1e-4f;
 
-b2Vec2 ToBox2D(Vector2 v) { return {v.x, v.y}; }
-Vector2 FromBox2D(b2Vec2 v) { return {v.x, v.y}; }
-bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 b2BodyType ToBox2D(BodyType type) {
     switch (type) {
         case BodyType::Kinematic:
@@ -35,15 +31,6 @@ b2BodyType ToBox2D(BodyType type) {
             break;
     }
     return b2_dynamicBody;
-}
-
-// Box2D 2.4 has no const accessors for user data; reading it changes nothing.
-Collider2D& ColliderOf(const b2Fixture& fixture) {
-    return *reinterpret_cast<Collider2D*>(const_cast<b2Fixture&>(fixture).GetUserData().pointer);
-}
-
-Rigidbody2D* RigidbodyOf(const b2Body& body) {
-    return reinterpret_cast<Rigidbody2D*>(const_cast<b2Body&>(body).GetUserData().pointer);
 }
 
 // The turn of the object's x axis in the play plane; for a mirrored object too.
@@ -112,13 +99,6 @@ bool MoveTransform(const b2Body& body, BodyPose& pose, Transform& transform) {
     pose = {carried ? Vector3{position.x, position.y, current.z} : transform.Position(), transform.Rotation(), angle};
     return carried;
 }
-
-// The callback for b2DynamicTree's queries, which calls it by name.
-template <class Report>
-struct TreeQuery {
-    Report report;
-    bool QueryCallback(int32 proxy) { return report(proxy); }
-};
 
 }  // namespace
 
@@ -551,263 +531,6 @@ void PhysicsWorld::UpdateQueryProxies(b2Body& body) {
                 queryTree_->MoveProxy(collider.queryProxies_[i], fixture->GetAABB(0), b2Vec2_zero);
             }
         }
-    }
-}
-
-// --- Contacts and overlaps ---
-
-void PhysicsWorld::OnFixturesTouch(b2Contact& contact) {
-    const b2Fixture& fixtureA = *contact.GetFixtureA();
-    const b2Fixture& fixtureB = *contact.GetFixtureB();
-    Collider2D& a = ColliderOf(fixtureA);
-    Collider2D& b = ColliderOf(fixtureB);
-    const bool flipped = b.serial_ < a.serial_;
-    const PairKey key = flipped ? PairKey{b.serial_, a.serial_} : PairKey{a.serial_, b.serial_};
-    auto [it, created] = pairs_.try_emplace(key);
-    Pair& pair = it->second;
-    if (created) {
-        auto sideOf = [](Collider2D& collider, const b2Fixture& fixture) {
-            const Rigidbody2D* body = RigidbodyOf(*fixture.GetBody());
-            SceneObject* bodyObject = body != nullptr ? &body->GetObject() : nullptr;
-            return Side{&collider, bodyObject == &collider.GetObject() ? nullptr : bodyObject};
-        };
-        pair.first = flipped ? sideOf(b, fixtureB) : sideOf(a, fixtureA);
-        pair.second = flipped ? sideOf(a, fixtureA) : sideOf(b, fixtureB);
-        pair.trigger = fixtureA.IsSensor() || fixtureB.IsSensor();
-    }
-    if (pair.touchingFixtures++ > 0) return;
-    PendingEvent event{true, key, {}};
-    if (!pair.trigger) {
-        b2WorldManifold manifold;
-        contact.GetWorldManifold(&manifold);
-        event.contact.pointCount = contact.GetManifold()->pointCount;
-        for (int i = 0; i < event.contact.pointCount; ++i) {
-            event.contact.points[static_cast<size_t>(i)] = FromBox2D(manifold.points[i]);
-        }
-        event.contact.normal = FromBox2D(flipped ? -manifold.normal : manifold.normal);
-    }
-    pending_.push_back(event);
-}
-
-void PhysicsWorld::OnFixturesPart(b2Contact& contact) {
-    const uint64_t a = ColliderOf(*contact.GetFixtureA()).serial_;
-    const uint64_t b = ColliderOf(*contact.GetFixtureB()).serial_;
-    const PairKey key{std::min(a, b), std::max(a, b)};
-    auto it = pairs_.find(key);
-    if (it == pairs_.end() || --it->second.touchingFixtures > 0) return;
-    pending_.push_back({false, key, {}});
-}
-
-// A step reports its begins, then the overlaps that continue, then its ends: a body leaving one of two volumes
-// hears the other one continue before it hears the first one end.
-void PhysicsWorld::Dispatch() {
-    dispatching_ = true;
-    DeliverPending(true);
-    DeliverStays();
-    DeliverPending(false);
-    dispatching_ = false;
-}
-
-void PhysicsWorld::DeliverPendingIfIdle() {
-    if (busy_ > 0 || dispatching_) return;
-    dispatching_ = true;
-    DeliverPending(false);
-    dispatching_ = false;
-}
-
-void PhysicsWorld::DeliverPending(bool beginsOnly) {
-    // Callbacks may record more events (by switching colliders off); they are delivered in this same pass, or
-    // kept with the ends for the last pass.
-    std::vector<PendingEvent> later;
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        const PendingEvent event = pending_[i];
-        if (beginsOnly && !event.begins) {
-            later.push_back(event);
-        } else {
-            Deliver(event);
-        }
-    }
-    pending_.swap(later);
-}
-
-void PhysicsWorld::Deliver(const PendingEvent& event) {
-    auto it = pairs_.find(event.key);
-    if (it == pairs_.end()) return;
-    Pair& pair = it->second;
-    if (event.begins) {
-        if (pair.touchingFixtures == 0 || pair.announced) return;  // parted again, or never stopped touching
-        pair.announced = true;
-        pair.announcedStep = stepCount_;
-        const Pair sides = pair;  // callbacks may end the pair
-        if (sides.trigger) {
-            DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapBegin(*sides.second.collider); });
-            DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapBegin(*sides.first.collider); });
-            return;
-        }
-        Contact first = event.contact;
-        first.collider = sides.first.collider;
-        first.other = sides.second.collider;
-        first.normal = -event.contact.normal;
-        Contact second = event.contact;
-        second.collider = sides.second.collider;
-        second.other = sides.first.collider;
-        DeliverToSide(sides.first, [&](Component& c) { c.OnContactBegin(first); });
-        DeliverToSide(sides.second, [&](Component& c) { c.OnContactBegin(second); });
-        return;
-    }
-    if (pair.touchingFixtures > 0) return;  // touching again within the same step
-    const Pair sides = pair;
-    pairs_.erase(it);
-    if (!sides.announced) return;
-    if (sides.trigger) {
-        DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapEnd(*sides.second.collider); });
-        DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapEnd(*sides.first.collider); });
-    } else {
-        DeliverToSide(sides.first, [&](Component& c) { c.OnContactEnd(*sides.second.collider); });
-        DeliverToSide(sides.second, [&](Component& c) { c.OnContactEnd(*sides.first.collider); });
-    }
-}
-
-void PhysicsWorld::DeliverStays() {
-    std::vector<PairKey>& staying = stayingPairs_;
-    staying.clear();
-    for (const auto& [key, pair] : pairs_) {
-        if (pair.trigger && pair.announced && pair.touchingFixtures > 0 && pair.announcedStep < stepCount_) {
-            staying.push_back(key);
-        }
-    }
-    auto stillTouching = [&](const PairKey& key) {
-        auto it = pairs_.find(key);
-        return it != pairs_.end() && it->second.touchingFixtures > 0 ? &it->second : nullptr;
-    };
-    for (const PairKey& key : staying) {
-        const Pair* pair = stillTouching(key);
-        if (pair == nullptr) continue;
-        const Pair sides = *pair;
-        DeliverToSide(sides.first, [&](Component& c) { c.OnOverlapStay(*sides.second.collider); });
-        if (stillTouching(key) == nullptr) continue;
-        DeliverToSide(sides.second, [&](Component& c) { c.OnOverlapStay(*sides.first.collider); });
-    }
-}
-
-// Every component of the collider's object and of its body's object, switched off or not, while the object is
-// active and not destroyed.
-template <class Call>
-void PhysicsWorld::DeliverToSide(const Side& side, Call call) {
-    auto deliver = [&](SceneObject& object) {
-        for (size_t i = 0, count = object.Components().size(); i < count; ++i) {
-            if (object.IsDestroyed() || !object.IsActiveInHierarchy()) return;
-            Component& component = *object.Components()[i];
-            if (!component.IsDestroyed()) call(component);
-        }
-    };
-    deliver(side.collider->GetObject());
-    if (side.bodyObject != nullptr) deliver(*side.bodyObject);
-}
-
-// --- Queries ---
-
-bool PhysicsWorld::Accepts(const Collider2D& collider, int layerMask, bool hitTriggers) const {
-    return (hitTriggers || !collider.isTrigger) &&
-        (static_cast<uint32_t>(layerMask) >> collider.GetObject().Layer() & 1u) != 0;
-}
-
-std::optional<RaycastHit> PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                                bool hitTriggers) {
-    // Ground and wall probes run many times a step: the scratch list saves an allocation each.
-    Cast(origin, direction, distance, layerMask, hitTriggers, false, rayHits_);
-    if (rayHits_.empty()) return std::nullopt;
-    return rayHits_.front();
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
-                                                 bool hitTriggers) {
-    std::vector<RaycastHit> hits;
-    Cast(origin, direction, distance, layerMask, hitTriggers, true, hits);
-    return hits;
-}
-
-void PhysicsWorld::Cast(Vector2 origin, Vector2 direction, float distance, int layerMask, bool hitTriggers, bool all,
-                        std::vector<RaycastHit>& hits) {
-    hits.clear();
-    const float length = direction.Length();
-    if (!Finite(origin) || !std::isfinite(length) || !(length > 1e-6f) || !std::isfinite(distance) ||
-        !(distance >= 0.0f)) {
-        return;
-    }
-    Refresh();
-    const Vector2 unit = direction / length;
-    auto reported = [&](const Collider2D& collider) {
-        return std::any_of(hits.begin(), hits.end(), [&](const RaycastHit& hit) { return hit.collider == &collider; });
-    };
-    auto startsInside = [&](Collider2D& collider) {
-        if (!reported(collider)) hits.push_back({&collider, &collider.GetObject(), origin, -unit, 0.0f});
-    };
-
-    // One walk of the tree finds every shape the ray may start in or cross: those whose boxes meet the ray's box.
-    const b2Vec2 start = ToBox2D(origin);
-    const b2Vec2 end = ToBox2D(origin + unit * distance);
-    b2AABB area;
-    area.lowerBound = b2Min(start, end);
-    area.upperBound = b2Max(start, end);
-    nearRay_.clear();
-    auto collect = [this](int32 proxy) {
-        nearRay_.push_back(static_cast<b2Fixture*>(queryTree_->GetUserData(proxy)));
-        return true;
-    };
-    TreeQuery<decltype(collect)> query{collect};
-    queryTree_->Query(&query, area);
-
-    // Box2D reports nothing for a ray that starts inside a shape, so the start point is tested on its own.
-    for (b2Fixture* fixture : nearRay_) {
-        Collider2D& collider = ColliderOf(*fixture);
-        // The filter first: the caster's own collider, holding the start, is usually left out by it.
-        if (!Accepts(collider, layerMask, hitTriggers) || !fixture->TestPoint(start)) continue;
-        startsInside(collider);
-        if (!all) break;
-    }
-    for (Collider2D* collider : outlines_) {
-        if (!all && !hits.empty()) break;
-        if (Accepts(*collider, layerMask, hitTriggers) && collider->ContainsPoint(origin)) startsInside(*collider);
-    }
-    if ((!all && !hits.empty()) || distance == 0.0f) return;
-
-    // In nearest-only mode the ray is shortened to each hit, so a later hit is always nearer.
-    const size_t firstCrossing = hits.size();
-    auto keep = [&](const RaycastHit& hit) {
-        if (all || hits.size() == firstCrossing) {
-            hits.push_back(hit);
-        } else if (hit.distance < hits.back().distance) {
-            hits.back() = hit;
-        }
-    };
-    b2RayCastInput input;
-    input.p1 = start;
-    input.p2 = end;
-    input.maxFraction = 1.0f;
-    for (b2Fixture* fixture : nearRay_) {
-        Collider2D& collider = ColliderOf(*fixture);
-        b2RayCastOutput output;
-        if (!Accepts(collider, layerMask, hitTriggers) || !fixture->RayCast(&output, input, 0)) continue;
-        const Vector2 at = origin + unit * (output.fraction * distance);
-        keep({&collider, &collider.GetObject(), at, FromBox2D(output.normal), output.fraction * distance});
-        if (!all) input.maxFraction = output.fraction;
-    }
-    for (Collider2D* collider : outlines_) {
-        if (!Accepts(*collider, layerMask, hitTriggers)) continue;
-        const float reach = !all && hits.size() > firstCrossing ? hits.back().distance : distance;
-        if (std::optional<RaycastHit> hit = collider->CastOutline(origin, unit, reach)) keep(*hit);
-    }
-    if (all) {
-        std::stable_sort(hits.begin(), hits.end(),
-                         [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-        std::vector<RaycastHit> nearest;
-        for (const RaycastHit& hit : hits) {
-            const bool seen = std::any_of(nearest.begin(), nearest.end(),
-                                          [&](const RaycastHit& kept) { return kept.collider == hit.collider; });
-            if (!seen) nearest.push_back(hit);
-        }
-        hits.swap(nearest);
     }
 }
 

@@ -238,8 +238,12 @@ bool SaveReader::Reject(const std::string& why) {
 
 PreferenceStore::PreferenceStore() = default;
 
-PreferenceStore::PreferenceStore(std::filesystem::path path, LogSink log)
+PreferenceStore::PreferenceStore(std::filesystem::path path, LogSink log, Writers writers)
     : path_(std::move(path)), log_(log ? std::move(log) : [](const std::string&) {}) {
+    if (writers == Writers::One) {
+        lock_ = std::make_unique<SaveFolderLock>(path_.parent_path().empty() ? fs::path(".") : path_.parent_path());
+        if (lock_->Held()) SafeFile::RemoveTemporaries(path_);
+    }
     Load();
 }
 
@@ -287,6 +291,13 @@ void PreferenceStore::CloseSandbox() {
 }
 
 void PreferenceStore::Load() {
+    // Never opened for reading: a FIFO would hold up the start for as long as nothing writes to it.
+    if (const std::string kind = SafeFile::NotAFile(path_); !kind.empty()) {
+        keepFileReason_ = "it is " + kind + ", not a file";
+        log_("Saved preferences " + path_.string() + " are " + kind +
+             ", not a file; starting with defaults and leaving it untouched");
+        return;
+    }
     std::string bytes;
     const std::error_code error = SafeFile::ReadWhole(path_, bytes);
     if (error == std::errc::no_such_file_or_directory) {

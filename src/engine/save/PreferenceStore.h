@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/save/SaveFolderLock.h"
+
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -28,18 +31,26 @@ namespace leapling {
 //
 // A file that cannot be understood is never overwritten: it is renamed to
 // "<filename>.damaged-YYYYMMDD-HHMMSS" (UTC, with "-2", "-3"... on clashes), one line is logged and the store
-// starts empty. A file that exists but cannot be read is left alone too, and writes are refused so it is
-// not replaced. Write failures keep the values in memory and are logged once until a write succeeds again.
+// starts empty. A file that exists but cannot be read, or something at the path that is not a file (a folder, a
+// FIFO, which is never opened, so it cannot hold up the start), is left alone too, and writes are refused so it
+// is not replaced. Write failures keep the values in memory and are logged once until
+// a write succeeds again.
+//
+// One process writes a folder's saved state: a file-backed store holds the folder's SaveFolderLock for its
+// whole life, and a second store on the same folder is refused with SaveFolderBusy.
 class PreferenceStore {
 public:
     using LogSink = std::function<void(const std::string&)>;
+    // Shared skips the folder's lock: only tools and tests that force a second writer on purpose use it.
+    enum class Writers { One, Shared };
 
     // In-memory store: nothing touches the disk.
     PreferenceStore();
-    // File-backed store: loads `path` now (a missing file is an empty store, no log line) and writes the
-    // whole store through to it on every change. `log` receives human-readable lines (damaged file, write
-    // failure); it may be empty.
-    PreferenceStore(std::filesystem::path path, LogSink log);
+    // File-backed store: takes the folder's lock (throws SaveFolderBusy when another process holds it), clears
+    // the temporary files of a writer killed mid-write, loads `path` now (a missing file is an empty store, no
+    // log line) and writes the whole store through to it on every change. `log` receives human-readable lines
+    // (damaged file, write failure); it may be empty.
+    PreferenceStore(std::filesystem::path path, LogSink log, Writers writers = Writers::One);
 
     int GetInt(const std::string& key) const;
     float GetFloat(const std::string& key) const;
@@ -63,6 +74,10 @@ public:
     std::string ToJsonText() const;
     // Empty for an in-memory store.
     const std::filesystem::path& Path() const;
+    // This store is the only writer of its folder, so what lies beside the saved state is its own to tidy.
+    bool SoleWriter() const { return lock_ && lock_->Held(); }
+    // The file holds every value the store has: the last write went through (always true in memory).
+    bool Persisted() const { return !writeFailureLogged_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -78,6 +93,7 @@ private:
     // The values from before the sandbox opened.
     std::optional<std::map<std::string, Value>> sandboxed_;
     std::filesystem::path path_;
+    std::unique_ptr<SaveFolderLock> lock_;
     LogSink log_;
     std::function<void(const std::string&)> changed_;
     // Why the file on disk must not be replaced this session; empty when saving is allowed.

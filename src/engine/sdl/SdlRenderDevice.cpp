@@ -1,6 +1,6 @@
 #include "engine/sdl/SdlRenderDevice.h"
 
-#include "engine/sdl/PixelMath.h"
+#include "engine/sdl/SdlDrawing.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -14,7 +14,6 @@
 namespace leapling {
 namespace {
 
-constexpr Uint32 kDrawingFormat = SDL_PIXELFORMAT_ARGB8888;
 // Threads beside the caller's that draw offscreen bands: a few share a frame well without crowding a busy machine.
 constexpr int kHelpers = 3;
 // On a GPU, pictures drawn over at least this many pixels are drawn as their pieces.
@@ -30,12 +29,6 @@ int HelperCount() {
     return std::clamp(cores - 1, 0, kHelpers);
 }
 
-Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-bool IsWhite(const Color& color) {
-    return Channel(color.r) == 255 && Channel(color.g) == 255 && Channel(color.b) == 255 && Channel(color.a) == 255;
-}
-
 SDL_BlendMode SdlBlend(BlendMode blend) {
     switch (blend) {
         case BlendMode::Add:
@@ -49,8 +42,6 @@ SDL_BlendMode SdlBlend(BlendMode blend) {
     }
     return SDL_BLENDMODE_BLEND;
 }
-
-[[noreturn]] void Fail(const std::string& what) { throw RenderError(what + ": " + SDL_GetError()); }
 
 // Keeps the textures drawn since the last frame was shown and destroys the rest.
 template <typename Cache>
@@ -71,85 +62,6 @@ bool IsSoftware(SDL_Renderer* renderer) {
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-Uint32* Row(const SDL_Surface& surface, int y) {
-    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
-}
-
-// Blends a row of a picture over a row of output bit for bit as the software renderer's unscaled copy does: opaque
-// pixels are copied, clear ones skipped, the rest mixed with each product rounded down, the output's alpha taking
-// the picture's at full weight.
-#if defined(__SSE2__)
-// Each pixel's fourth lane copied to all four of its lanes, for two pixels widened to 16-bit lanes.
-__m128i AlphaLanes(__m128i pixels) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-
-// The colour lanes of two pixels widened to 16 bits; the alpha lanes are zero.
-const __m128i kColourLanes = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-
-// BlendRow's mixing for two pixels widened to 16-bit lanes.
-__m128i MixedPair(__m128i source, __m128i under) {
-    const __m128i alpha = AlphaLanes(source);
-    const __m128i weight =
-        _mm_or_si128(_mm_and_si128(alpha, kColourLanes), _mm_andnot_si128(kColourLanes, _mm_set1_epi16(255)));
-    const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(source, weight), 8),
-                         _mm_srli_epi16(_mm_mullo_epi16(under, rest), 8));
-}
-
-// BlendRow four pixels at a time; returns how many it did.
-int BlendWide(Uint32* out, const Uint32* picture, int count) {
-    const __m128i zero = _mm_setzero_si128();
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        const __m128i mixed =
-            _mm_packus_epi16(MixedPair(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(under, zero)),
-                             MixedPair(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(under, zero)));
-        const __m128i alpha = _mm_srli_epi32(source, 24);
-        const __m128i opaque = _mm_cmpeq_epi32(alpha, _mm_set1_epi32(255));
-        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
-        const __m128i picked = _mm_or_si128(_mm_and_si128(opaque, source), _mm_and_si128(clear, under));
-        const __m128i blended = _mm_or_si128(picked, _mm_andnot_si128(_mm_or_si128(opaque, clear), mixed));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blended);
-    }
-    return x;
-}
-#endif
-
-void BlendRow(Uint32* out, const Uint32* picture, int count) {
-    int x = 0;
-#if defined(__SSE2__)
-    x = BlendWide(out, picture, count);
-#endif
-    for (; x < count; ++x) {
-        const Uint32 source = picture[x];
-        const Uint32 alpha = source >> 24;
-        if (alpha == 255) {
-            out[x] = source;
-        } else if (alpha != 0) {
-            Uint32 mixed = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const Uint32 weight = shift == 24 ? 255 : alpha;
-                const Uint32 from = (source >> shift) & 0xFF;
-                const Uint32 under = (out[x] >> shift) & 0xFF;
-                mixed |= ((from * weight >> 8) + (under * (255 - alpha) >> 8)) << shift;
-            }
-            out[x] = mixed;
-        }
-    }
-}
-
-// The same for a picture whose pixels are all clear or opaque, picking each without a branch so the compiler can
-// handle many at once and pixel art's runs of both cost no mispredictions.
-void CutOutRow(Uint32* out, const Uint32* picture, int count) {
-    for (int x = 0; x < count; ++x) {
-        const Uint32 opaque = static_cast<Uint32>(static_cast<int32_t>(picture[x]) >> 31);
-        out[x] = (picture[x] & opaque) | (out[x] & ~opaque);
-    }
-}
-
 bool HasTranslucentPixels(const SDL_Surface& picture) {
     for (int y = 0; y < picture.h; ++y) {
         const Uint32* row = Row(picture, y);
@@ -168,52 +80,6 @@ std::vector<uint8_t> Alpha(const SDL_Surface& picture) {
         for (int x = 0; x < picture.w; ++x) alpha.push_back(static_cast<uint8_t>(row[x] >> 24));
     }
     return alpha;
-}
-
-// Adds a tinted row of a picture to a row of output bit for bit as the software renderer's additive copy does: the
-// tint and the picture's alpha each scale the colour divided by 255 rounding down, and the output keeps its alpha.
-// Scaling by a full alpha changes nothing, so no pixel needs a branch.
-#if defined(__SSE2__)
-// AddRow's additions for two pixels widened to 16-bit lanes: the alpha lane, scaled by the tint's alpha like the
-// colours by theirs, weighs the colours and adds nothing itself.
-__m128i AddedPair(__m128i source, __m128i tint) {
-    const __m128i scaled = Div255Lanes(_mm_mullo_epi16(source, tint));
-    return _mm_and_si128(Div255Lanes(_mm_mullo_epi16(scaled, AlphaLanes(scaled))), kColourLanes);
-}
-
-// AddRow four pixels at a time, saturating as it does; returns how many it did.
-int AddWide(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i mods = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
-    int x = 0;
-    for (; x + 4 <= count; x += 4) {
-        const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
-        const __m128i added = _mm_packus_epi16(AddedPair(_mm_unpacklo_epi8(source, zero), mods),
-                                               AddedPair(_mm_unpackhi_epi8(source, zero), mods));
-        const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_adds_epu8(under, added));
-    }
-    return x;
-}
-#endif
-
-void AddRow(Uint32* out, const Uint32* picture, int count, const SDL_Color& tint) {
-    const Uint32 mods[3] = {tint.b, tint.g, tint.r};
-    int x = 0;
-#if defined(__SSE2__)
-    x = AddWide(out, picture, count, tint);
-#endif
-    for (; x < count; ++x) {
-        const Uint32 source = picture[x];
-        const Uint32 alpha = Div255((source >> 24) * tint.a);
-        Uint32 sum = out[x] & 0xFF000000u;
-        for (int channel = 0; channel < 3; ++channel) {
-            const int shift = channel * 8;
-            const Uint32 added = Div255(Div255(((source >> shift) & 0xFF) * mods[channel]) * alpha);
-            sum |= std::min<Uint32>(255, added + ((out[x] >> shift) & 0xFF)) << shift;
-        }
-        out[x] = sum;
-    }
 }
 
 }  // namespace
@@ -484,145 +350,6 @@ const SdlRenderDevice::ScaledTexture* SdlRenderDevice::PreScaled(TextureEntry& e
     return fits ? Scaled(entry, key) : nullptr;
 }
 
-// The software renderer stretches a light map into a new scratch picture at each draw and multiplies it in with a
-// general per-pixel loop; stretching each band of rows as it is multiplied, on the workers, is many times cheaper.
-bool SdlRenderDevice::MultiplyStretched(const TextureEntry& map, const QuadDraw& quad) {
-    SDL_Texture* texture = map.texture;
-    int access = 0;
-    PixelSize size;
-    SDL_QueryTexture(texture, nullptr, &access, &size.w, &size.h);
-    if (clipped_ || surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr ||
-        quad.blend != BlendMode::Multiply || access != SDL_TEXTUREACCESS_TARGET || quad.source.w > 0 ||
-        quad.angle != 0.0f || quad.flipX || quad.flipY || !IsWhite(quad.color)) {
-        return false;
-    }
-    Flush();
-    LightMapStretch::Pixels light{static_cast<const uint32_t*>(map.canvas != nullptr ? map.canvas->pixels : nullptr),
-                                  map.canvas != nullptr ? map.canvas->pitch / 4 : 0, size.w, size.h};
-    if (!map.canvasAhead) {
-        readBack_.resize(static_cast<size_t>(size.w) * static_cast<size_t>(size.h));
-        SDL_SetRenderTarget(renderer_, texture);
-        const int read = SDL_RenderReadPixels(renderer_, nullptr, kDrawingFormat, readBack_.data(), size.w * 4);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (read != 0) return false;
-        light.pixels = readBack_.data();
-        light.pitch = size.w;
-    }
-    SDL_RenderFlush(renderer_);
-    // Truncated as the software renderer truncates destination rectangles.
-    const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
-    const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
-    const PixelSize stretch{static_cast<int>(quad.size.x), static_cast<int>(quad.size.y)};
-    if (stretch.w <= 0 || stretch.h <= 0) return true;
-    lightStretch_.Prepare(light, left, top, stretch.w, stretch.h, surface_->w, kBands);
-    workers_.Run(kBands, [this](int band) {
-        lightStretch_.MultiplyRows(static_cast<uint32_t*>(surface_->pixels), surface_->pitch / 4,
-                                   BandStart(surface_->h, band), BandStart(surface_->h, band + 1), band);
-    });
-    return true;
-}
-
-// The software renderer sets up clipping and a general blit for every copy; blending an untinted picture, or adding a
-// tinted one, at its own size straight into the offscreen output or a target's canvas spares that.
-bool SdlRenderDevice::DrawDirect(const TextureEntry& entry, const ScaledTexture* scaled, const QuadDraw& quad) {
-    const bool blending = quad.blend == BlendMode::Normal && IsWhite(quad.color);
-    if ((!blending && quad.blend != BlendMode::Add) || quad.angle != 0.0f) return false;
-    SDL_Surface* picture = scaled != nullptr ? scaled->pixels : entry.pixels;
-    const bool translucent = scaled != nullptr ? scaled->translucent : entry.translucent;
-    const std::vector<RowSpan>& spans = scaled != nullptr ? scaled->spans : entry.spans;
-    if (picture == nullptr || (scaled == nullptr && (quad.flipX || quad.flipY))) return false;
-    const PixelRect whole{0, 0, picture->w, picture->h};
-    const PixelRect from = scaled == nullptr && quad.source.w > 0 ? quad.source : whole;
-    // Truncated as the software renderer truncates destination rectangles.
-    const int left = static_cast<int>(quad.center.x - quad.size.x * 0.5f);
-    const int top = static_cast<int>(quad.center.y - quad.size.y * 0.5f);
-    if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || from.x + from.w > picture->w ||
-        from.y + from.h > picture->h || static_cast<int>(quad.size.x) != from.w ||
-        static_cast<int>(quad.size.y) != from.h) {
-        return false;
-    }
-    const RowDraw::Kind kind = !blending ? RowDraw::Kind::Add
-        : translucent                    ? RowDraw::Kind::Blend
-                                         : RowDraw::Kind::CutOut;
-    const SDL_Color tint{Channel(quad.color.r), Channel(quad.color.g), Channel(quad.color.b), Channel(quad.color.a)};
-    return Queue(kind, *picture, spans, from, left, top, tint);
-}
-
-std::vector<SdlRenderDevice::RowSpan> SdlRenderDevice::Spans(const SDL_Surface& picture) {
-    std::vector<RowSpan> spans;
-    const auto shown = [](Uint32 pixel) { return pixel >> 24 != 0; };
-    for (int y = 0; y < picture.h; ++y) {
-        const Uint32* row = Row(picture, y);
-        const Uint32* begin = std::find_if(row, row + picture.w, shown);
-        const auto end =
-            std::find_if(std::make_reverse_iterator(row + picture.w), std::make_reverse_iterator(begin), shown);
-        spans.push_back({static_cast<int>(begin - row), static_cast<int>(end.base() - row)});
-    }
-    return spans;
-}
-
-// Keeps a draw of `from` of a picture with its top-left at (`left`, `top`) of the offscreen output or the target's
-// canvas, clipped to it, for the next flush; false when neither is drawn into.
-bool SdlRenderDevice::Queue(RowDraw::Kind kind, const SDL_Surface& picture, const std::vector<RowSpan>& spans,
-                            PixelRect from, int left, int top, SDL_Color tint) {
-    TextureEntry* target = TargetCanvas();
-    if (clipped_ || (target == nullptr && (surface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr))) {
-        return false;
-    }
-    SDL_RenderFlush(renderer_);
-    if (target != nullptr && !CatchUp(*target)) return false;
-    SDL_Surface& out = target != nullptr ? *target->canvas : *surface_;
-    const int xBegin = std::max(0, left);
-    const int yBegin = std::max(0, top);
-    const PixelRect area{xBegin, yBegin, std::min(out.w, left + from.w) - xBegin,
-                         std::min(out.h, top + from.h) - yBegin};
-    if (area.w <= 0 || area.h <= 0) return true;
-    pending_.push_back(
-        {kind, &out, &picture, spans.data(), area, from.x + (xBegin - left), from.y + (yBegin - top), 0, tint});
-    return true;
-}
-
-int SdlRenderDevice::BandStart(int rows, int band) { return rows * band / kBands; }
-
-void SdlRenderDevice::DrawBand(const RowDraw& draw, int band) {
-    const int first = std::max(draw.area.y, BandStart(draw.out->h, band));
-    const int end = std::min(draw.area.y + draw.area.h, BandStart(draw.out->h, band + 1));
-    for (int y = first; y < end; ++y) {
-        Uint32* to = Row(*draw.out, y) + draw.area.x;
-        if (draw.kind == RowDraw::Kind::Fill) {
-            std::fill_n(to, draw.area.w, draw.fill);
-            continue;
-        }
-        const int row = draw.fromY + y - draw.area.y;
-        const int begin = std::max(draw.fromX, draw.spans[row].begin);
-        const int count = std::min(draw.fromX + draw.area.w, draw.spans[row].end) - begin;
-        if (count <= 0) continue;
-        to += begin - draw.fromX;
-        const Uint32* from = Row(*draw.picture, row) + begin;
-        switch (draw.kind) {
-            case RowDraw::Kind::Blend:
-                BlendRow(to, from, count);
-                break;
-            case RowDraw::Kind::CutOut:
-                CutOutRow(to, from, count);
-                break;
-            case RowDraw::Kind::Add:
-                AddRow(to, from, count, draw.tint);
-                break;
-            case RowDraw::Kind::Fill:
-                break;
-        }
-    }
-}
-
-void SdlRenderDevice::Flush() {
-    if (pending_.empty()) return;
-    workers_.Run(kBands, [this](int band) {
-        for (const RowDraw& draw : pending_) DrawBand(draw, band);
-    });
-    pending_.clear();
-}
-
 void SdlRenderDevice::DrawQuad(const QuadDraw& quad) {
     if (Get(quad.texture) == nullptr) return;
     const bool drawable = std::fabs(quad.size.x) <= kMaxQuadPixels && std::fabs(quad.size.y) <= kMaxQuadPixels &&
@@ -717,66 +444,6 @@ void SdlRenderDevice::FillRect(Vector2 topLeft, Vector2 size, const Color& color
     SDL_SetRenderDrawColor(renderer_, Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a));
     const SDL_FRect rect{topLeft.x, topLeft.y, size.x, size.y};
     SDL_RenderFillRectF(renderer_, &rect);
-}
-
-_TTF_Font* SdlRenderDevice::Font(const std::filesystem::path& file, int pixelSize) {
-    const auto key = std::make_pair(file.string(), pixelSize);
-    if (const auto known = fonts_.find(key); known != fonts_.end()) return known->second;
-    TTF_Font* font = TTF_OpenFont(key.first.c_str(), pixelSize);
-    if (font == nullptr) throw RenderError("cannot open the font " + file.generic_string() + ": " + TTF_GetError());
-    fonts_.emplace(key, font);
-    return font;
-}
-
-// Text is drawn white once and tinted when drawn, and kept while it is drawn every frame.
-const SdlRenderDevice::TextEntry* SdlRenderDevice::Text(const std::filesystem::path& font, int pixelSize,
-                                                        const std::string& text) {
-    TextKey key{font.string(), pixelSize, text};
-    if (const auto known = texts_.find(key); known != texts_.end()) {
-        known->second.used = true;
-        return &known->second;
-    }
-    if (text.empty()) return nullptr;
-    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(Font(font, pixelSize), text.c_str(), SDL_Color{255, 255, 255, 255});
-    if (glyphs == nullptr) throw RenderError("cannot draw the text \"" + text + "\": " + TTF_GetError());
-    TextEntry entry;
-    entry.size = {glyphs->w, glyphs->h};
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, glyphs);
-    // Offscreen, white text is blended straight into the output like an untinted picture.
-    if (entry.texture != nullptr && surface_ != nullptr && glyphs->format->format == kDrawingFormat) {
-        entry.pixels = glyphs;
-        entry.spans = Spans(*glyphs);
-    } else {
-        SDL_FreeSurface(glyphs);
-    }
-    if (entry.texture == nullptr) Fail("cannot draw the text \"" + text + "\"");
-    return &texts_.emplace(std::move(key), entry).first->second;
-}
-
-void SdlRenderDevice::DrawText(const TextDraw& text) {
-    const TextEntry* entry = Text(text.font, text.pixelSize, text.text);
-    if (entry == nullptr) return;
-    // Truncated as the software renderer truncates destination rectangles.
-    const int left = static_cast<int>(text.position.x);
-    const int top = static_cast<int>(text.position.y);
-    if (entry->pixels != nullptr && IsWhite(text.color) &&
-        Queue(RowDraw::Kind::Blend, *entry->pixels, entry->spans, {0, 0, entry->size.w, entry->size.h}, left, top,
-              {})) {
-        return;
-    }
-    Flush();
-    if (TextureEntry* target = TargetCanvas()) Settle(*target);
-    SDL_SetTextureColorMod(entry->texture, Channel(text.color.r), Channel(text.color.g), Channel(text.color.b));
-    SDL_SetTextureAlphaMod(entry->texture, Channel(text.color.a));
-    const SDL_FRect to{text.position.x, text.position.y, static_cast<float>(entry->size.w),
-                       static_cast<float>(entry->size.h)};
-    SDL_RenderCopyF(renderer_, entry->texture, nullptr, &to);
-}
-
-PixelSize SdlRenderDevice::MeasureText(const std::filesystem::path& font, int pixelSize, const std::string& text) {
-    PixelSize size;
-    if (!text.empty()) TTF_SizeUTF8(Font(font, pixelSize), text.c_str(), &size.w, &size.h);
-    return size;
 }
 
 std::vector<uint32_t> SdlRenderDevice::ReadPixels() {

@@ -2,11 +2,11 @@
 
 #include "engine/content/ContentLibrary.h"
 #include "engine/core/Engine.h"
+#include "engine/sdl/SdlPlatform.h"
 
 #include <SDL.h>
 
 #include <string>
-#include <thread>
 
 namespace leapling {
 
@@ -89,13 +89,11 @@ std::optional<double> SdlWindowDisplay::PaceFrame() {
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / limit));
         // Each frame is due one period after the last one was due, so a late wake-up never makes the pace drift;
         // after a stall of more than a period the count starts again from now instead of rushing to catch up.
-        // The system's timers wake a thread within a fraction of a millisecond, so nothing spins.
         due_ += period;
         const Clock::time_point now = Clock::now();
         if (now - due_ > period) {
             due_ = now;
-        } else {
-            std::this_thread::sleep_until(due_);
+        } else if (SdlPlatform::WaitUntil(due_)) {
             // Shown one period after the last frame: the game moves on by exactly that, not by however late the
             // thread woke, so a steady run covers the same distance on screen in every frame.
             paced = 1.0 / limit;

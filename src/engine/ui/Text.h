@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeBuilder.h"
 
+#include <array>
 #include <string>
 
 namespace leapling {

@@ -15,6 +15,13 @@
 namespace leapling {
 namespace {
 
+constexpr const char* kSubmitButton = "Submit";
+
+bool DefaultSubmitDown(Input& input) {
+    return input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
+        input.PadButtonDown(static_cast<int>(PadButton::South));
+}
+
 Vector2 Direction(NavigationDirection direction) {
     switch (direction) {
         case NavigationDirection::Up:
@@ -216,10 +223,9 @@ void UiSystem::ReadInput(Input& input) {
     if (pushed(axes.x, lastAxes_.x, presses.x, -1.0f)) Navigate(NavigationDirection::Left);
     if (pushed(axes.x, lastAxes_.x, presses.x, 1.0f)) Navigate(NavigationDirection::Right);
     lastAxes_ = axes;
-    if (input.KeyDown("Return") || input.KeyDown("Keypad Enter") ||
-        input.PadButtonDown(static_cast<int>(PadButton::South))) {
-        Submit();
-    }
+    // A project that binds the button "Submit" chooses its keys; otherwise Return, Keypad Enter and the south button.
+    const bool submit = input.HasButton(kSubmitButton) ? input.ButtonDown(kSubmitButton) : DefaultSubmitDown(input);
+    if (submit) Submit();
 
     auto toScreen = [this](Vector2 fraction) {
         return Vector2{fraction.x * screenSize_.x, fraction.y * screenSize_.y};

@@ -122,5 +122,27 @@ TEST_F(EngineTest, AnInputPlaybackTakesThePlayersPlaceWithItsOwnTimeStepsUntilIt
     EXPECT_FALSE(input.KeyHeld("Right"));
 }
 
+// A level's solution names only its frame rate: played in the running game, each frame takes that rate's step
+// (as the headless runner plays it) whatever the real frames take, unless the frame has its own step.
+TEST_F(EngineTest, AnInputPlaybackWithAFrameRateStepsEachFrameWithoutItsOwnStepByThatRate) {
+    struct Case {
+        const char* script;
+        double realStep;
+        double expectedTime;  // after the script's three frames
+    };
+    const Case cases[] = {
+        {"fps 60\n@0 down key Right\n@2 up key Right\n", 0.1, 3.0 / 60.0},
+        {"fps 30\n@0 down key Right\n@1 dt 0.5\n@2 up key Right\n", 0.1, 1.0 / 30.0 + 0.5 + 1.0 / 30.0},
+        {"@0 down key Right\n@2 up key Right\n", 0.1, 0.3},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.script);
+        auto fresh = test::MakeEngine();
+        fresh->StartInputPlayback(InputScript::Parse(test.script, "run"));
+        for (int frame = 0; frame < 3; ++frame) fresh->RunFrame(test.realStep);
+        EXPECT_NEAR(fresh->GetTime().RealTime(), test.expectedTime, 1e-6);
+    }
+}
+
 }  // namespace
 }  // namespace leapling

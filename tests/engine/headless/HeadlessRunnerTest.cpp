@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace leapling {
 namespace {
@@ -105,6 +109,42 @@ TEST_F(HeadlessRunnerTest, AStoreThatCannotBeWrittenIsSaidOnceAndKeptInMemory) {
         }
     }
     EXPECT_EQ(storeLines, 1) << errors;
+}
+
+// Two games on one data folder: the first holds it for as long as it runs, the second says so and exits; once the first
+// is gone (killed, here) the folder is free again.
+TEST_F(HeadlessRunnerTest, ASecondGameOnTheSameDataFolderSaysSoAndExits) {
+    const std::filesystem::path prefs = work / "prefs.json";
+    std::ofstream(prefs) << R"({"Level1 Passed": 1})";
+    const std::string scene = (kScenes / "Plain.tmj").string();
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::execl(LEAPLING_EXECUTABLE, LEAPLING_EXECUTABLE, "--headless", "--scene", scene.c_str(), "--prefs",
+                prefs.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The first game holds the lock once it has opened its saved state.
+    const std::filesystem::path lock = work / "leapling.lock";
+    bool held = false;
+    for (int tries = 0; tries < 600 && !held; ++tries) {
+        const int fd = ::open(lock.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+            ::close(fd);
+        }
+        if (!held) ::usleep(50'000);
+    }
+    const int second = held ? Run("--scene " + scene + " --prefs " + prefs.string() + " --frames 1") : -1;
+    ::kill(first, SIGKILL);
+    ::waitpid(first, nullptr, 0);
+    ASSERT_TRUE(held) << "the first game never locked its data folder";
+    EXPECT_EQ(second, 1);
+    EXPECT_THAT(errors,
+                HasSubstr("another Leapling (process " + std::to_string(first) +
+                          ") is already using the saved state in " + work.Path().string()));
+
+    EXPECT_EQ(Run("--scene " + scene + " --prefs " + prefs.string() + " --frames 1"), 0) << errors;
 }
 
 TEST_F(HeadlessRunnerTest, BadCommandLinesAndContentFailWithAReason) {

@@ -345,5 +345,64 @@ TEST_F(InputTest, DivertedDevicesOnlyNotePressesWhileAppliedEventsPlayAndResetLe
     EXPECT_EQ(input.GamepadNames().size(), 1u);
 }
 
+TEST_F(InputTest, ACapturedPressAndItsReleaseReachNothingElse) {
+    FeedAll({InputEvent::PadConnected(0, "Pad")});
+    Frame();
+    struct Case {
+        const char* what;
+        InputEvent press;
+        InputEvent release;
+        Input::CapturedPress expected;
+    };
+    const int south = static_cast<int>(PadButton::South);
+    const Case cases[] = {
+        {"a key", InputEvent::Key(Key("Space"), true), InputEvent::Key(Key("Space"), false), {false, Key("Space")}},
+        {"a pad button",
+         InputEvent::PadButtonChange(0, south, true),
+         InputEvent::PadButtonChange(0, south, false),
+         {true, south}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        input.CaptureNextPress();
+        input.Feed(c.press);
+        Frame();
+        EXPECT_FALSE(input.ButtonDown("Jump"));
+        EXPECT_FALSE(input.ButtonHeld("Jump"));
+        EXPECT_FALSE(input.AnyKeyDown());
+        EXPECT_FALSE(input.Capturing());
+        const std::optional<Input::CapturedPress> taken = input.TakeCapturedPress();
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->pad, c.expected.pad);
+        EXPECT_EQ(taken->code, c.expected.code);
+        EXPECT_FALSE(input.TakeCapturedPress()) << "taken once";
+        input.Feed(c.release);
+        Frame();
+        EXPECT_FALSE(input.ButtonUp("Jump")) << "its release is swallowed too";
+        input.Feed(c.press);  // the next press is the game's again
+        Frame();
+        EXPECT_TRUE(input.ButtonDown("Jump"));
+        input.Feed(c.release);
+        Frame();
+    }
+}
+
+TEST_F(InputTest, ReplacedBindingsTakeEffectAtOnceAndPadButtonsCanSteerAnAxis) {
+    InputSettings settings = TestSettings();
+    settings.buttons[0].keys = {Key("Q")};
+    settings.axes[0].dpad = DpadDirection::None;
+    settings.axes[0].negativePadButtons = {static_cast<int>(PadButton::West)};
+    input.ReplaceBindings(settings);
+    EXPECT_EQ(input.Bindings().buttons[0].keys, std::vector<int>{Key("Q")});
+    FeedAll({InputEvent::PadConnected(0, "Pad"), InputEvent::Key(Key("Space"), true)});
+    Frame();
+    EXPECT_FALSE(input.ButtonHeld("Jump"));
+    FeedAll({InputEvent::Key(Key("Q"), true), InputEvent::PadButtonChange(0, static_cast<int>(PadButton::West), true),
+             InputEvent::PadButtonChange(0, static_cast<int>(PadButton::DpadRight), true)});
+    Frame();
+    EXPECT_TRUE(input.ButtonDown("Jump"));
+    EXPECT_EQ(input.AxisRaw("Horizontal"), -1.0f) << "the west button; the d-pad no longer steers";
+}
+
 }  // namespace
 }  // namespace leapling

@@ -1,9 +1,12 @@
 #include "engine/save/PreferenceStore.h"
+
+#include "engine/save/SaveFolderLock.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -18,6 +21,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <variant>
 #include <vector>
 
@@ -58,6 +64,12 @@ std::vector<fs::path> DamagedCopies(const fs::path& folder, const std::string& f
         }
     }
     return copies;
+}
+
+// A second store on the file of one still open, to see what reached the disk: past the folder's lock, which
+// keeps a second writer out.
+PreferenceStore Reopened(const fs::path& path, PreferenceStore::LogSink log = nullptr) {
+    return PreferenceStore(path, std::move(log), PreferenceStore::Writers::Shared);
 }
 
 void Put(PreferenceStore& store, const std::string& key, const Expected& value) {
@@ -130,7 +142,7 @@ TEST_F(PreferenceStoreFileTest, WritingAnotherTypeReplacesTheValue) {
 
     store.SetFloat("skin", 0.5f);
     ExpectHolds(store, "skin", 0.5f);
-    ExpectHolds(PreferenceStore(PrefsPath(), nullptr), "skin", 0.5f);
+    ExpectHolds(Reopened(PrefsPath()), "skin", 0.5f);
 }
 
 TEST_F(PreferenceStoreFileTest, KeysMatchExactlyIncludingCaseAndSpaces) {
@@ -144,7 +156,7 @@ TEST_F(PreferenceStoreFileTest, KeysMatchExactlyIncludingCaseAndSpaces) {
         store.SetInt(keys[i], static_cast<int>(i) + 1);
     }
 
-    const PreferenceStore reloaded(PrefsPath(), nullptr);
+    const PreferenceStore reloaded = Reopened(PrefsPath());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         ExpectHolds(reloaded, keys[i], static_cast<int>(i) + 1);
     }
@@ -181,7 +193,7 @@ TEST_F(PreferenceStoreFileTest, FloatsReloadBitIdentical) {
         store.SetFloat("value " + std::to_string(i), values[i]);
     }
 
-    const PreferenceStore reloaded(PrefsPath(), nullptr);
+    const PreferenceStore reloaded = Reopened(PrefsPath());
     for (std::size_t i = 0; i < values.size(); ++i) {
         ExpectHolds(reloaded, "value " + std::to_string(i), values[i]);
     }
@@ -203,12 +215,14 @@ TEST_F(PreferenceStoreFileTest, EverySetIsVisibleToAStoreOpenedRightAfter) {
     };
     for (const auto& [key, value] : steps) {
         Put(writer, key, value);
-        const PreferenceStore reader(path, log.Sink());
+        const PreferenceStore reader = Reopened(path, log.Sink());
         EXPECT_EQ(reader.ToJsonText(), writer.ToJsonText()) << "after setting " << key;
     }
     EXPECT_TRUE(log.lines.empty());
-    // The temporary file is renamed over the real one, never left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
+    // The temporary file is renamed over the real one, never left behind; the folder's lock stays.
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(path.parent_path())) files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"prefs.json", "leapling.lock"}));
 }
 
 TEST_F(PreferenceStoreFileTest, SavedFileIsSortedPrettyJson) {
@@ -272,7 +286,7 @@ TEST_F(PreferenceStoreFileTest, ReadsEveryAcceptedValueForm) {
         SCOPED_TRACE("entry " + entry);
         WriteBytes(PrefsPath(), "{\"value\": " + entry + "}");
         LogCapture log;
-        ExpectHolds(PreferenceStore(PrefsPath(), log.Sink()), "value", expected);
+        ExpectHolds(Reopened(PrefsPath(), log.Sink()), "value", expected);
         EXPECT_TRUE(log.lines.empty());
     }
 }
@@ -330,7 +344,7 @@ TEST_F(PreferenceStoreFileTest, DamagedFileIsKeptAsideAndTheRunStartsFresh) {
         EXPECT_NE(log.lines[0].find(damage.reasonHint), std::string::npos) << log.lines[0];
 
         store.SetInt("keep", 2);
-        ExpectHolds(PreferenceStore(path, log.Sink()), "keep", 2);
+        ExpectHolds(Reopened(path, log.Sink()), "keep", 2);
         EXPECT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(ReadBytes(copies[0]), damage.bytes);
     }
@@ -392,7 +406,7 @@ TEST_F(PreferenceStoreFileTest, WriteFailureIsLoggedOnceUntilASaveSucceeds) {
     fs::remove(saves);
     store.SetInt("Level1 Passed", 2);
     EXPECT_EQ(log.lines.size(), 1u);
-    const PreferenceStore reloaded(path, nullptr);
+    const PreferenceStore reloaded = Reopened(path);
     ExpectHolds(reloaded, "Level1 Passed", 2);
     ExpectHolds(reloaded, "RecordLevel1", 12.5f);
     ExpectHolds(reloaded, "skinName", std::string("Skin2"));
@@ -462,9 +476,94 @@ TEST(PreferenceStoreTest, ASandboxKeepsWritesOffTheFileAndClosingItPutsTheOldVal
         EXPECT_EQ(store.GetFloat("RecordLevel1"), 0.0f);
         store.SetInt("Level1 Passed", 1);
     }
-    const PreferenceStore reread(path, nullptr);
+    const PreferenceStore reread = Reopened(path);
     EXPECT_EQ(reread.GetInt("Level1 Death Count"), 3);
     EXPECT_EQ(reread.GetInt("Level1 Passed"), 1) << "writes reach the file again";
+}
+
+// One writer per folder: a second store there is refused while the first lives, and the folder is free again once
+// it is gone (also when its process is killed: the kernel drops the lock).
+TEST_F(PreferenceStoreFileTest, ASecondWriterOfTheFolderIsRefusedWhileTheFirstLives) {
+    {
+        PreferenceStore first(PrefsPath(), nullptr);
+        first.SetInt("Level1 Passed", 1);
+        try {
+            PreferenceStore second(Folder() / "other.json", nullptr);
+            ADD_FAILURE() << "a second writer of the folder was let in";
+        } catch (const SaveFolderBusy& busy) {
+            const std::string message = busy.what();
+            EXPECT_NE(message.find("already using the saved state in " + Folder().string()), std::string::npos)
+                << message;
+            EXPECT_NE(message.find("process " + std::to_string(::getpid())), std::string::npos) << message;
+        }
+        EXPECT_TRUE(first.SoleWriter());
+    }
+    PreferenceStore again(PrefsPath(), nullptr);
+    EXPECT_TRUE(again.SoleWriter());
+    ExpectHolds(again, "Level1 Passed", 1);
+}
+
+// Two writers forced past the lock, writing as fast as they can while a reader watches: each write has a
+// temporary file of its own, so the file always reads whole and no write fails for the other's rename.
+TEST_F(PreferenceStoreFileTest, TwoForcedWritersNeverMixTheirWrites) {
+    constexpr int kWrites = 150;
+    LogCapture logs[2];
+    std::atomic<bool> done{false};
+    std::atomic<int> torn{0};
+    std::thread reader([&] {
+        while (!done) {
+            const std::string bytes = ReadBytes(PrefsPath());
+            if (!bytes.empty() && !nlohmann::json::accept(bytes)) ++torn;
+        }
+    });
+    // Both open the empty folder, so each file holds one writer's key only.
+    PreferenceStore stores[2] = {{PrefsPath(), logs[0].Sink(), PreferenceStore::Writers::Shared},
+                                 {PrefsPath(), logs[1].Sink(), PreferenceStore::Writers::Shared}};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 2; ++w) {
+        writers.emplace_back([&, w] {
+            for (int i = 0; i < kWrites; ++i) {
+                stores[w].SetString("writer " + std::to_string(w), std::string(64 + i, 'x'));
+            }
+        });
+    }
+    for (std::thread& writer : writers) writer.join();
+    done = true;
+    reader.join();
+    EXPECT_EQ(torn, 0);
+    for (const LogCapture& log : logs) EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    const PreferenceStore last = Reopened(PrefsPath());
+    EXPECT_EQ(last.GetString("writer 0").size() + last.GetString("writer 1").size(), 64u + kWrites - 1)
+        << "the file is one writer's last write";
+    EXPECT_TRUE(nlohmann::json::accept(ReadBytes(PrefsPath())));
+}
+
+// What a writer killed mid-write leaves (its temporary file, or the one name every writer shared before) is
+// cleared by the next start; the saved state itself is read as it is.
+TEST_F(PreferenceStoreFileTest, TemporaryFilesOfAKilledWriterAreClearedAtTheNextStart) {
+    WriteBytes(PrefsPath(), R"({"Level1 Passed": 1})");
+    for (const char* name : {"prefs.json.tmp", "prefs.json.Ab3xZ9.tmp", "other.json.Ab3xZ9.tmp"}) {
+        WriteBytes(Folder() / name, "{\"half");
+    }
+    const PreferenceStore store(PrefsPath(), nullptr);
+    ExpectHolds(store, "Level1 Passed", 1);
+    std::set<std::string> files;
+    for (const auto& entry : fs::directory_iterator(Folder())) files.insert(entry.path().filename());
+    EXPECT_EQ(files, (std::set<std::string>{"prefs.json", "leapling.lock", "other.json.Ab3xZ9.tmp"}));
+}
+
+// A FIFO where the saved state should be is never opened, so the start does not wait for a writer: one line, the
+// defaults, and the FIFO left as it is.
+TEST_F(PreferenceStoreFileTest, AFifoAtThePathNeitherBlocksTheStartNorIsReplaced) {
+    ASSERT_EQ(::mkfifo(PrefsPath().c_str(), 0644), 0);
+    LogCapture log;
+    PreferenceStore store(PrefsPath(), log.Sink());
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find(PrefsPath().string() + " are a FIFO, not a file"), std::string::npos) << log.lines[0];
+    store.SetInt("Level1 Passed", 1);
+    ExpectHolds(store, "Level1 Passed", 1);
+    EXPECT_TRUE(fs::is_fifo(PrefsPath()));
+    EXPECT_TRUE(DamagedCopies(Folder(), "prefs.json").empty());
 }
 
 }  // namespace
