@@ -55,7 +55,7 @@ std::filesystem::path WriteMap(const std::filesystem::path& folder, int coins) {
         {"layers",
          Json::array(
              {{{"id", 1}, {"name", "Coins"}, {"type", "objectgroup"}, {"objects", objects}, {"x", 0}, {"y", 0}}})}};
-    const std::filesystem::path file = folder / ("Coins" + std::to_string(coins) + ".tmj");
+    std::filesystem::path file = folder / ("Coins" + std::to_string(coins) + ".tmj");
     std::ofstream(file) << map.dump();
     return file;
 }

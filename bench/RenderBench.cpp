@@ -58,10 +58,12 @@ double MeasureFps(Engine& engine, Renderer& renderer, RenderDevice& device, cons
     auto frame = [&] {
         renderer.Draw(engine.GetWorld());
         for (int i = 0; i < kLabels; ++i) {
+            const int column = i % 10;
+            const int row = i / 10;
             device.DrawText({font,
                              18,
                              "Label " + std::to_string(i),
-                             {static_cast<float>(20 + (i % 10) * 124), static_cast<float>(20 + (i / 10) * 68)},
+                             {static_cast<float>(20 + column * 124), static_cast<float>(20 + row * 68)},
                              {1.0f, 1.0f, 1.0f, 1.0f}});
         }
         device.Present();

@@ -35,7 +35,7 @@ namespace leapling {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int64_t kFramesPerMinute = 60 * 60;
+constexpr int64_t kFramesPerMinute = int64_t{60} * 60;
 // What the end may hold above the first round's end: the allocator's and (in the sanitizer build) the
 // sanitizer's own bookkeeping move by a few megabytes; anything kept per frame grows far past it (a line a
 // frame is about 3.5 MB per simulated 10 minutes).
@@ -178,7 +178,7 @@ int Soak(int64_t frames, uint32_t seed) {
 }  // namespace leapling
 
 int main(int argc, char** argv) {
-    int64_t frames = 10 * 60 * leapling::kFramesPerMinute;
+    int64_t frames = int64_t{10} * 60 * leapling::kFramesPerMinute;
     uint32_t seed = 1;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];

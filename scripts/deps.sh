@@ -23,8 +23,9 @@ leapling_install_packages() {
     "${sudo[@]}" apt-get update -qq
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
-# What .ci/run needs beyond the tests: the save kill harness is a python script; the layout check runs clang-format.
-LEAPLING_CI_PACKAGES=(python3 clang-format)
+# What .ci/run needs beyond the tests: the save kill harness is a python script; the layout check runs clang-format,
+# the static checks clang-tidy.
+LEAPLING_CI_PACKAGES=(python3 clang-format clang-tidy)
 
 # The compiler, build tools and libraries of the game itself.
 LEAPLING_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev

@@ -56,10 +56,9 @@ int RunWindow(const std::vector<std::string>& args) {
             options.recordFile = args[++i];
         } else if (args[i] == "--stats") {
             options.stats = true;
-        } else if (args[i] == "--fps" && hasValue && ParseCount(args[i + 1], 1000, options.frameRate)) {
-            ++i;
-        } else if (args[i] == "--quality" && hasValue && ParseCount(args[i + 1], 99, options.quality)) {
-            ++i;
+        } else if ((args[i] == "--fps" && hasValue && ParseCount(args[i + 1], 1000, options.frameRate)) ||
+                   (args[i] == "--quality" && hasValue && ParseCount(args[i + 1], 99, options.quality))) {
+            ++i;  // past the count just read
         } else {
             std::cerr << "usage: leapling [--scene NAME|FILE.tmj] [--prefs FILE] [--record FILE] [--stats] [--fps N] "
                          "[--quality N]\n"

@@ -39,7 +39,6 @@ constexpr int kBlinkSteps = 7;
 constexpr float kProtectionTime = 1.5f;
 
 constexpr const char* kFighting = "Jump";
-constexpr const char* kIdle = "Idle";
 constexpr const char* kInTheAir = "Jumping";
 constexpr const char* kLanded = "Jump";
 // Named by the leap's rules, though nothing enters it.

@@ -138,9 +138,7 @@ void PlayerMovement::OnPhysicsStep() {
         rb_->SetVelocity({velocity.x + customHorizontalForce, velocity.y});
     }
     // A push into a wall the body already touches ends at once, but the step's share stays in the velocity.
-    if (customHorizontalForce > 0.0f && HitRightWall()) {
-        customHorizontalForce = 0.0f;
-    } else if (customHorizontalForce < 0.0f && HitLeftWall()) {
+    if ((customHorizontalForce > 0.0f && HitRightWall()) || (customHorizontalForce < 0.0f && HitLeftWall())) {
         customHorizontalForce = 0.0f;
     }
 

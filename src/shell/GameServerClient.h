@@ -37,7 +37,7 @@ public:
     // Beside the saved settings: a file shaped like project.json's "backend" object, whose keys win.
     static constexpr const char* kOverrideFile = "backend.json";
     // Longer replies are refused; a session reply is well under a kilobyte.
-    static constexpr size_t kMaxReplyBytes = 64 * 1024;
+    static constexpr size_t kMaxReplyBytes = size_t{64} * 1024;
 
     using Success = std::function<void(const SignInResult&)>;
     using Failure = std::function<void(const SignInError&)>;

@@ -27,14 +27,14 @@ int main(int argc, char** argv) {
             const std::string remedy = "the \"volume\" or the instruments' volumes";
             Levels::Measure(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate)
                 .RefuseClipping(file, "the mix", remedy);
-            const std::vector<unsigned char> bytes =
+            std::vector<unsigned char> bytes =
                 SoundWriter::EncodeOgg(samples, ScoreRenderer::kChannels, ScoreRenderer::kSampleRate, kQuality,
                                        static_cast<uint32_t>(score.seed));
             // Vorbis overshoots a little, so the decoded file is checked too.
             const Levels written = Levels::MeasureEncoded(bytes);
             written.RefuseClipping(file, "the encoded mix", remedy);
-            const double expected =
-                static_cast<double>(samples.size() / ScoreRenderer::kChannels) / ScoreRenderer::kSampleRate;
+            const size_t frames = samples.size() / ScoreRenderer::kChannels;
+            const double expected = static_cast<double>(frames) / ScoreRenderer::kSampleRate;
             if (std::abs(written.seconds - expected) > 0.5 / ScoreRenderer::kSampleRate) {
                 throw std::runtime_error(file + ": the encoded file is " + std::to_string(written.seconds) +
                                          " s long instead of " + std::to_string(expected) + " s");

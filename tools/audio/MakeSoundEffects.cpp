@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
             const std::vector<float> samples = EffectSynth::Render(EffectSource::Parse(text, file));
             Levels::Measure(samples, 1, EffectSynth::kSampleRate)
                 .RefuseClipping(file, "gain", "the gain or the layers' volumes");
-            const std::vector<unsigned char> bytes = SoundWriter::EncodeWav(samples, 1, EffectSynth::kSampleRate);
+            std::vector<unsigned char> bytes = SoundWriter::EncodeWav(samples, 1, EffectSynth::kSampleRate);
             report = Levels::MeasureEncoded(bytes).Describe(false);
             return bytes;
         });

@@ -137,7 +137,7 @@ public:
         RequireKeys(node, where, {"name", "length", "loop", "tracks", "events"});
         AnimationClip clip;
         clip.name = RequireString(node, "name", where);
-        clip.length = Number(node, "length", where, 0.0f);
+        clip.length = static_cast<float>(Number(node, "length", where, 0.0f));
         if (clip.length < 0.0f) Fail(where, "\"length\" cannot be negative");
         clip.loop = Bool(node, "loop", where, false);
         const std::string inClip = "clip '" + clip.name + "'";
@@ -239,7 +239,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const std::s
             const std::string clip = reader.String(stateNode, "clip", where);
             state.clip = clip.empty() ? -1 : IndexByName(controller->clips, clip);
             if (!clip.empty() && state.clip < 0) reader.Fail("state '" + state.name + "'", "no clip named " + clip);
-            state.speed = reader.Number(stateNode, "speed", where, 1.0f);
+            state.speed = static_cast<float>(reader.Number(stateNode, "speed", where, 1.0f));
             if (IndexByName(layer.states, state.name) >= 0) reader.Fail(where, "two states named " + state.name);
             layer.states.push_back(std::move(state));
         }

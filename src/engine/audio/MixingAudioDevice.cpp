@@ -126,8 +126,8 @@ void MixingAudioDevice::ReadFrame(Voice& voice, int64_t index, float& left, floa
         }
         frame = voice.block.data() + (index - voice.blockStart) * channels;
     }
-    left = frame[0] / 32768.0f;
-    right = channels == 2 ? frame[1] / 32768.0f : left;
+    left = static_cast<float>(frame[0]) / 32768.0f;
+    right = channels == 2 ? static_cast<float>(frame[1]) / 32768.0f : left;
 }
 
 void MixingAudioDevice::Advance(double seconds) {
@@ -140,7 +140,8 @@ void MixingAudioDevice::Advance(double seconds) {
         Voice& voice = *owned;
         if (!voice.playing) continue;
         const Buffer& buffer = *voice.buffer;
-        const double step = voice.settings.pitch * buffer.sampleRate / sampleRate_;
+        const double step =
+            voice.settings.pitch * static_cast<float>(buffer.sampleRate) / static_cast<float>(sampleRate_);
         float leftGain = voice.settings.gain;
         float rightGain = voice.settings.gain;
         if (buffer.channels == 1) {

@@ -36,7 +36,7 @@ ContentLibrary::ContentLibrary(Engine& engine, std::filesystem::path assetsRoot)
 ContentLibrary::~ContentLibrary() = default;
 
 std::filesystem::path ContentLibrary::ResolveScenePath(std::string_view sceneOrPath) const {
-    const std::filesystem::path given(sceneOrPath);
+    std::filesystem::path given(sceneOrPath);
     if (given.extension() == ".tmj") return given;
     if (!IsPlainContentName(sceneOrPath)) {
         throw ContentError("scene name '" + std::string(sceneOrPath) + "' is neither a scene name nor a .tmj file");
@@ -72,7 +72,7 @@ std::filesystem::path ContentLibrary::FindContentFile(std::string_view name, con
     if (!sceneFolder_.empty() && std::filesystem::is_regular_file(sceneFolder_ / fileName, error)) {
         return sceneFolder_ / fileName;
     }
-    const std::filesystem::path shared = assetsRoot_ / folder / fileName;
+    std::filesystem::path shared = assetsRoot_ / folder / fileName;
     if (std::filesystem::is_regular_file(shared, error)) return shared;
     std::string where = shared.generic_string();
     if (!sceneFolder_.empty()) where = (sceneFolder_ / fileName).generic_string() + " or " + where;

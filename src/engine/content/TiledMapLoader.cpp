@@ -27,7 +27,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Large enough for any hand-built level, small enough that a damaged size never exhausts memory.
-constexpr uint64_t kMaxTiles = 16u * 1024u * 1024u;
+constexpr uint64_t kMaxTiles = uint64_t{16} * 1024 * 1024;
 // A tile's side and a tileset picture's side, in pixels: every tile drawn is scaled from them.
 constexpr int kMaxTilePixels = 4096;
 constexpr int kMaxPicturePixels = 65536;

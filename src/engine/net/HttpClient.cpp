@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace leapling {
 namespace {
@@ -93,7 +94,7 @@ bool IsLoopbackHost(std::string host) {
 
 }  // namespace
 
-HttpClient::HttpClient(HttpPolicy policy) : policy_(policy) { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient(HttpPolicy policy) : policy_(std::move(policy)) { curl_global_init(CURL_GLOBAL_DEFAULT); }
 
 HttpClient::~HttpClient() { curl_global_cleanup(); }
 
@@ -140,7 +141,8 @@ HttpReply HttpClient::Perform(const HttpRequest& request, const std::atomic<bool
             reply.error = "out of memory for the request's headers";
             return reply;
         }
-        headers.release();
+        // The grown list starts with the old one: hand the ownership over rather than free it twice.
+        static_cast<void>(headers.release());
         headers.reset(grown);
     }
     const double timeoutSeconds = BoundedTimeout(request.timeoutSeconds);

@@ -17,7 +17,7 @@ struct HttpRequest {
     // The whole exchange, name look-up included; bounded to between a millisecond and a day.
     double timeoutSeconds = 10.0;
     // A longer reply is cut off and fails.
-    size_t maxReplyBytes = 64 * 1024;
+    size_t maxReplyBytes = size_t{64} * 1024;
 };
 
 // What came back. `error` is empty when the exchange completed, whatever the status; it says what went wrong

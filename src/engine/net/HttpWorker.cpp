@@ -2,9 +2,11 @@
 
 #include "engine/net/HttpClient.h"
 
+#include <utility>
+
 namespace leapling {
 
-HttpWorker::HttpWorker(HttpPolicy policy) : policy_(policy) {}
+HttpWorker::HttpWorker(HttpPolicy policy) : policy_(std::move(policy)) {}
 
 HttpWorker::~HttpWorker() {
     {

@@ -70,7 +70,9 @@ std::vector<std::vector<Vector2>> TraceTileOutlines(const std::vector<uint8_t>& 
             const Edge& edge = edges[static_cast<size_t>(loop[i])];
             const Edge& before = edges[static_cast<size_t>(loop[(i + loop.size() - 1) % loop.size()])];
             if (edge.direction == before.direction) continue;
-            corners.push_back({static_cast<float>(edge.from % stride), static_cast<float>(edge.from / stride)});
+            const int column = edge.from % stride;
+            const int row = edge.from / stride;
+            corners.push_back({static_cast<float>(column), static_cast<float>(row)});
         }
         loops.push_back(std::move(corners));
     }

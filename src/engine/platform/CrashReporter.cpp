@@ -163,7 +163,7 @@ CrashReporter::CrashReporter(const std::filesystem::path& folder, std::string_vi
     // A stack of its own, so a stack overflow is reported too (unless a tool has set one up already).
     stack_t current{};
     if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE) != 0) {
-        prepared->altStack.resize(64 * 1024);
+        prepared->altStack.resize(size_t{64} * 1024);
         stack_t own{};
         own.ss_sp = prepared->altStack.data();
         own.ss_size = prepared->altStack.size();

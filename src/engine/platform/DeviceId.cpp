@@ -50,7 +50,7 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataFolder,
         log("The device id in " + file.generic_string() + " is damaged; it is kept as " + aside.generic_string() +
             " and a new id is made");
     }
-    const std::string id = MakeRandom();
+    std::string id = MakeRandom();
     // Written beside and renamed, so a crash never leaves half an id.
     std::filesystem::path temporary = file;
     temporary += ".new";

@@ -19,7 +19,7 @@ constexpr size_t kMaxLightSquares = 8;
 // A white disc whose alpha falls smoothly from 1 at the centre to 0 at the rim; lights tint it.
 std::vector<uint32_t> LightFalloff() {
     std::vector<uint32_t> pixels;
-    pixels.reserve(kLightTextureSize * kLightTextureSize);
+    pixels.reserve(static_cast<size_t>(kLightTextureSize) * kLightTextureSize);
     const float half = kLightTextureSize * 0.5f;
     for (int y = 0; y < kLightTextureSize; ++y) {
         for (int x = 0; x < kLightTextureSize; ++x) {

@@ -9,7 +9,8 @@ uint32_t ExtraWindowFlags() { return 0; }
 // A desktop build runs on desktops; the headless runner's --device tries the other kinds.
 DeviceKind Kind() { return DeviceKind::Desktop; }
 
-void RunFrames(Engine&, const GameHooks&, std::function<bool()> frame) {
+// Taken by value for the browser build, which keeps it as the page's frame callback; here it is only called.
+void RunFrames(Engine&, const GameHooks&, std::function<bool()> frame) {  // NOLINT(performance-unnecessary-value-param)
     while (frame()) {}
 }
 

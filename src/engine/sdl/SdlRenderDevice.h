@@ -17,7 +17,7 @@
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
-struct _TTF_Font;
+struct _TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf names its font type so
 
 namespace leapling {
 

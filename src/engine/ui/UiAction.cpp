@@ -3,8 +3,9 @@
 namespace leapling {
 
 void RunUiActions(const std::vector<UiAction>& actions, const MethodArg& value) {
-    // An action may destroy a later action's target; Refs read null then and that action is skipped.
-    const std::vector<UiAction> pending = actions;
+    // An action may destroy a later action's target; Refs read null then and that action is skipped. The list is
+    // copied because an action may also destroy the component that holds it.
+    const std::vector<UiAction> pending = actions;  // NOLINT(performance-unnecessary-copy-initialization)
     for (const UiAction& action : pending) {
         SceneObject* target = action.target.Get();
         if (target == nullptr || action.method.empty()) continue;
