@@ -61,15 +61,20 @@ void OpenOptions(Engine& engine) {
     ASSERT_TRUE(SettingsMenu().IsActiveSelf());
 }
 
+// In a level, pause, then one step down to OPTIONS and press it.
+void OpenSettingsOverPause(Engine& engine) {
+    test::StartScene(engine, "shell/Level1");
+    PressKey(engine, "Escape");
+    RunSeconds(engine, 0.3);
+    PressKeys(engine, {"Down", "Return"});
+    ASSERT_TRUE(SettingsMenu().IsActiveSelf());
+}
+
 TEST(HubMenusTest, KeysPressedInTheSettingsNeverReachTheMenuBehindIt) {
     {
         SCOPED_TRACE("pause, settings, Down x3, Return");
         auto engine = MakeGameEngine();
-        test::StartScene(*engine, "shell/Level1");
-        PressKey(*engine, "Escape");
-        RunSeconds(*engine, 0.3);
-        PressKeys(*engine, {"Down", "Return"});
-        ASSERT_TRUE(SettingsMenu().IsActiveSelf());
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsOverPause(*engine));
         PressKeys(*engine, {"Down", "Down", "Down", "Return"});
         EXPECT_EQ(engine->GetTime().TimeScale(), 0.0f) << "RESUME behind the settings was pressed";
         EXPECT_TRUE(SettingsMenu().IsActiveSelf());
@@ -120,11 +125,7 @@ TEST(HubMenusTest, ClosingTheSettingsGivesTheFocusBackToTheButtonThatOpenedIt) {
     {
         SCOPED_TRACE("pause menu");
         auto engine = MakeGameEngine();
-        test::StartScene(*engine, "shell/Level1");
-        PressKey(*engine, "Escape");
-        RunSeconds(*engine, 0.3);
-        PressKeys(*engine, {"Down", "Return"});
-        ASSERT_TRUE(SettingsMenu().IsActiveSelf());
+        ASSERT_NO_FATAL_FAILURE(OpenSettingsOverPause(*engine));
         engine->GetInput().Feed(InputEvent::PadConnected(0, "Test Pad"));
         PressPad(*engine, PadButton::East);
         EXPECT_FALSE(SettingsMenu().IsActiveSelf());
